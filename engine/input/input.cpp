@@ -41,9 +41,10 @@ Touch Input::GetTouch(int index) {
   const InputSystem* s = system();
   return s ? s->GetTouch(index) : Touch{};
 }
-std::vector<Touch> Input::touches() {
+const std::vector<Touch>& Input::touches() {
+  static const std::vector<Touch> none;
   const InputSystem* s = system();
-  return s ? s->touches() : std::vector<Touch>{};
+  return s ? s->touches() : none;
 }
 
 bool Input::GetMouseButtonDown(int button) {

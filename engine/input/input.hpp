@@ -22,7 +22,8 @@ class Input {
   [[nodiscard]] static int touchCount();
   /// An index outside [0, touchCount()) gives an empty `Touch` (finger id -1).
   [[nodiscard]] static Touch GetTouch(int index);
-  [[nodiscard]] static std::vector<Touch> touches();
+  /// Valid until the next frame.
+  [[nodiscard]] static const std::vector<Touch>& touches();
 
   /// 0 left, 1 right, 2 middle.
   [[nodiscard]] static bool GetMouseButtonDown(int button);
