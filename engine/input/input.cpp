@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input_button.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/scene/world.hpp"
 
 namespace engine {
 namespace {
@@ -31,7 +32,10 @@ bool ButtonKnown(std::string_view name) {
 
 }  // namespace
 
-InputSystem* Input::system() { return InputSystem::Current(); }
+InputSystem* Input::system() {
+  const World* world = World::Current();
+  return world ? world->GetSystem<InputSystem>() : nullptr;
+}
 
 int Input::touchCount() {
   const InputSystem* s = system();

@@ -1,7 +1,8 @@
 #pragma once
-/// Static input queries for game code. Each reads the current input system
-/// (`InputSystem::Current()`); without one, every query reads false, zero or
-/// empty. The state is the one sampled at the start of this frame.
+/// Static input queries for game code. Each reads the input system of the
+/// current world (`World::Current()`); without a world, every query reads
+/// false, zero or empty. The state is the one sampled at the start of this
+/// frame.
 
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@ class InputSystem;
 
 class Input {
  public:
-  /// The current input system, or none.
+  /// The current world's input system, or none.
   [[nodiscard]] static InputSystem* system();
 
   [[nodiscard]] static int touchCount();

@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-InputSystem* gCurrent = nullptr;
-
 /// What one event can change: a finger, a mouse button or a key. Mouse moves
 /// and screen sizes belong to none and are never held back.
 struct Stream {
@@ -46,12 +44,7 @@ bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == To
 
 }  // namespace
 
-InputSystem::~InputSystem() {
-  if (gCurrent == this) gCurrent = nullptr;
-}
-
-InputSystem* InputSystem::Current() { return gCurrent; }
-void InputSystem::SetCurrent(InputSystem* system) { gCurrent = system; }
+TUMBO_WORLD_SYSTEM(engine::InputSystem, 100);
 
 InputSource* InputSystem::SetSource(std::unique_ptr<InputSource> source) {
   _source = std::move(source);
@@ -63,7 +56,9 @@ InputSource* InputSystem::SetSource(std::unique_ptr<InputSource> source) {
   return _source.get();
 }
 
-void InputSystem::BeginFrame() {
+void InputSystem::BeginFrame(World&) { Sample(); }
+
+void InputSystem::Sample() {
   // A finger whose up was reported last frame frees its small id now.
   std::erase_if(_fingers, [](const Finger& f) { return IsOver(f.phase); });
   for (Finger& f : _fingers) {

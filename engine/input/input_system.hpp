@@ -14,12 +14,17 @@
 #include "engine/input/input_source.hpp"
 #include "engine/input/key_code.hpp"
 #include "engine/input/touch.hpp"
+#include "engine/scene/world_system.hpp"
 
 namespace engine {
 
+/// Each world has one (`world.GetSystem<InputSystem>()`, order key 100); it
+/// samples in the world's BeginFrame phase, before any component starts or
+/// updates, and the `Input` facade reads the current world's.
+///
 /// Rules, decided here for every reader:
-/// - `BeginFrame` is the only place where state changes; every query reads the
-///   state of the last `BeginFrame` until the next one.
+/// - `Sample` is the only place where state changes; every query reads the
+///   state of the last `Sample` until the next one.
 /// - Each finger, each mouse button and each key changes state (goes down or
 ///   comes up) at most once per frame. An event that would change it a second
 ///   time, and every later event for that same finger, button or key, is kept
@@ -40,18 +45,11 @@ namespace engine {
 ///   1280 x 720 until the platform, a recording or `SetScreenSize` says
 ///   otherwise.
 /// - Without a source, every frame has no events.
-class InputSystem {
+class InputSystem final : public WorldSystem {
  public:
   InputSystem() = default;
-  ~InputSystem();
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
-
-  /// The system the `Input` facade reads; none until set. The owner sets it
-  /// and clears it before destroying the system (a destroyed system clears
-  /// it itself when it is the current one).
-  [[nodiscard]] static InputSystem* Current();
-  static void SetCurrent(InputSystem* system);
 
   /// Installs the source polled from the next frame on (frame index 0),
   /// takes its screen size when it knows one, and forgets events held back
@@ -60,8 +58,10 @@ class InputSystem {
   InputSource* SetSource(std::unique_ptr<InputSource> source);
   [[nodiscard]] InputSource* source() const { return _source.get(); }
 
+  /// Samples; the world calls it once per frame.
+  void BeginFrame(World& world) override;
   /// Takes this frame's events from the source and derives the new state.
-  void BeginFrame();
+  void Sample();
   /// Frames sampled since the source was installed.
   [[nodiscard]] int frameIndex() const { return _frameIndex; }
 
@@ -89,7 +89,7 @@ class InputSystem {
   /// True when a key or a mouse button went down this frame.
   [[nodiscard]] bool anyKeyDown() const;
   /// Makes every key and mouse-button query read false until the next
-  /// `BeginFrame`; held keys and buttons read held again from then on. Touches
+  /// `Sample`; held keys and buttons read held again from then on. Touches
   /// and the mouse position are untouched.
   void ResetInputAxes() { _reset = true; }
 

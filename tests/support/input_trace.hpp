@@ -59,7 +59,7 @@ inline std::vector<std::string> Replay(const InputRecording& recording, int fram
   input.SetSource(std::make_unique<RecordingInputSource>(recording));
   std::vector<std::string> lines;
   for (int i = 0; i < frames; ++i) {
-    input.BeginFrame();
+    input.Sample();
     lines.push_back(Describe(input));
   }
   return lines;

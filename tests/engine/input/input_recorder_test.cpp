@@ -25,7 +25,7 @@ TEST(InputRecorder, ARecordedSessionReplaysToTheSameStates) {
       input.SetSource(std::make_unique<InputRecorder>(std::make_unique<RecordingInputSource>(live))));
   std::vector<std::string> seen;
   for (int i = 0; i < 7; ++i) {
-    input.BeginFrame();
+    input.Sample();
     seen.push_back(testing::Describe(input));
   }
   const InputRecording saved = InputRecording::Parse(recorder->recording().ToJson(), "session.json");

@@ -118,7 +118,7 @@ TEST(InputSystem, DeltaIsZeroWhenBeganThenTheMovementSinceTheLastFrame) {
           .Add(1, {E::TouchMove(1, {15, 11}), E::TouchMove(1, {20, 14})})
           .Add(2, E::TouchUp(1, {21, 14}))));
   for (const Vector2 want : {Vector2{0, 0}, Vector2{8, 4}, Vector2{1, 0}}) {
-    input.BeginFrame();
+    input.Sample();
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).deltaPosition, want) << "frame " << input.frameIndex();
   }
@@ -129,7 +129,7 @@ TEST(InputSystem, NamedButtonsReadTheirKeysAndResetClearsTheFrame) {
   InputSystem input;
   input.SetSource(std::make_unique<RecordingInputSource>(
       InputRecording().Add(0, {E::KeyDown(KeyCode::Escape), E::KeyDown(KeyCode::Return)}).Add(1, E::MouseDown(1))));
-  input.BeginFrame();
+  input.Sample();
   EXPECT_TRUE(input.GetButtonDown("Cancel"));
   EXPECT_TRUE(input.GetButton("Submit"));
   EXPECT_FALSE(input.GetButtonDown("Jump"));
@@ -141,7 +141,7 @@ TEST(InputSystem, NamedButtonsReadTheirKeysAndResetClearsTheFrame) {
   EXPECT_FALSE(input.GetKey(KeyCode::Return));
   EXPECT_FALSE(input.anyKeyDown());
 
-  input.BeginFrame();
+  input.Sample();
   EXPECT_TRUE(input.GetButton("Cancel")) << "held again after the reset frame";
   EXPECT_FALSE(input.GetButtonDown("Cancel"));
   EXPECT_TRUE(input.anyKeyDown()) << "a mouse button counts as a key";
@@ -155,9 +155,9 @@ TEST(InputSystem, ScreenSizeComesFromTheSourceAndItsEvents) {
   recording.Add(1, E::ScreenSize({1024, 768}));
   input.SetSource(std::make_unique<RecordingInputSource>(recording));
   EXPECT_EQ(input.screenSize(), (Vector2Int{800, 600})) << "known before the first frame";
-  input.BeginFrame();
+  input.Sample();
   EXPECT_EQ(input.screenSize(), (Vector2Int{800, 600}));
-  input.BeginFrame();
+  input.Sample();
   EXPECT_EQ(input.screenSize(), (Vector2Int{1024, 768}));
 }
 
