@@ -64,8 +64,12 @@ struct InputEvent {
   [[nodiscard]] static InputEvent MouseDown(int button) {
     return {.type = InputEventType::MouseDown, .button = button};
   }
-  [[nodiscard]] static InputEvent MouseUp(int button) { return {.type = InputEventType::MouseUp, .button = button}; }
-  [[nodiscard]] static InputEvent KeyDown(KeyCode key) { return {.type = InputEventType::KeyDown, .key = key}; }
+  [[nodiscard]] static InputEvent MouseUp(int button) {
+    return {.type = InputEventType::MouseUp, .button = button};
+  }
+  [[nodiscard]] static InputEvent KeyDown(KeyCode key) {
+    return {.type = InputEventType::KeyDown, .key = key};
+  }
   [[nodiscard]] static InputEvent KeyUp(KeyCode key) { return {.type = InputEventType::KeyUp, .key = key}; }
   [[nodiscard]] static InputEvent ScreenSize(Vector2Int size) {
     return {.type = InputEventType::ScreenSize, .screenSize = size};

@@ -5,10 +5,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/error.hpp"
 #include "engine/input/key_code.hpp"
@@ -36,7 +35,8 @@ class Reader {
     return text;
   }
 
-  void Object(const json& v, const std::string& pointer, std::initializer_list<std::string_view> fields) const {
+  void Object(const json& v, const std::string& pointer,
+              std::initializer_list<std::string_view> fields) const {
     if (!v.is_object()) Fail(pointer, "expected an object, got " + Got(v));
     for (const auto& [key, value] : v.items()) {
       bool known = false;
@@ -57,7 +57,8 @@ class Reader {
   }
 
   std::int64_t Integer(const json& v, const std::string& pointer) const {
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
+    if (v.is_number_unsigned() &&
+        v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
       Fail(pointer, "integer out of range: " + Got(v));
     }
     if (!v.is_number_integer()) Fail(pointer, "expected an integer, got " + Got(v));
@@ -95,9 +96,12 @@ class Reader {
   static std::string Escape(const std::string& key) {
     std::string out;
     for (char c : key) {
-      if (c == '~') out += "~0";
-      else if (c == '/') out += "~1";
-      else out += c;
+      if (c == '~')
+        out += "~0";
+      else if (c == '/')
+        out += "~1";
+      else
+        out += c;
     }
     return out;
   }
@@ -111,11 +115,16 @@ void ReadTouch(const Reader& r, const json& t, const std::string& at, std::vecto
   const std::int64_t finger = r.Integer(r.Required(t, at, "finger"), at + "/finger");
   const std::string phase = r.String(r.Required(t, at, "phase"), at + "/phase");
   InputEvent e{.finger = finger};
-  if (phase == "down") e.type = InputEventType::TouchDown;
-  else if (phase == "move") e.type = InputEventType::TouchMove;
-  else if (phase == "up") e.type = InputEventType::TouchUp;
-  else if (phase == "cancel") e.type = InputEventType::TouchCancel;
-  else r.Fail(at + "/phase", "unknown touch phase \"" + phase + "\" (expected down, move, up or cancel)");
+  if (phase == "down")
+    e.type = InputEventType::TouchDown;
+  else if (phase == "move")
+    e.type = InputEventType::TouchMove;
+  else if (phase == "up")
+    e.type = InputEventType::TouchUp;
+  else if (phase == "cancel")
+    e.type = InputEventType::TouchCancel;
+  else
+    r.Fail(at + "/phase", "unknown touch phase \"" + phase + "\" (expected down, move, up or cancel)");
   const bool needsPosition = e.type == InputEventType::TouchDown || e.type == InputEventType::TouchMove;
   e.hasPosition = t.contains("position");
   if (needsPosition && !e.hasPosition) r.Fail(at, "missing field \"position\"");
@@ -158,9 +167,12 @@ void ReadKey(const Reader& r, const json& k, const std::string& at, std::vector<
   const std::optional<KeyCode> key = KeyCodeFromName(name);
   if (!key) r.Fail(at + "/key", "unknown key \"" + name + "\"");
   const std::string phase = r.String(r.Required(k, at, "phase"), at + "/phase");
-  if (phase == "down") out.push_back(InputEvent::KeyDown(*key));
-  else if (phase == "up") out.push_back(InputEvent::KeyUp(*key));
-  else r.Fail(at + "/phase", "unknown key phase \"" + phase + "\" (expected down or up)");
+  if (phase == "down")
+    out.push_back(InputEvent::KeyDown(*key));
+  else if (phase == "up")
+    out.push_back(InputEvent::KeyUp(*key));
+  else
+    r.Fail(at + "/phase", "unknown key phase \"" + phase + "\" (expected down or up)");
 }
 
 /// Floats written as their shortest decimal form, so 0.1f reads "0.1".
@@ -174,10 +186,14 @@ json Position(Vector2 p) { return json::array({Number(p.x), Number(p.y)}); }
 
 std::string_view TouchPhaseName(InputEventType type) {
   switch (type) {
-    case InputEventType::TouchDown: return "down";
-    case InputEventType::TouchMove: return "move";
-    case InputEventType::TouchUp: return "up";
-    default: return "cancel";
+    case InputEventType::TouchDown:
+      return "down";
+    case InputEventType::TouchMove:
+      return "move";
+    case InputEventType::TouchUp:
+      return "up";
+    default:
+      return "cancel";
   }
 }
 
@@ -214,8 +230,9 @@ InputRecording InputRecording::Parse(std::string_view text, const std::string& f
     r.Object(f, at, {"frame", "screen", "touches", "mouse", "keys"});
     const std::int64_t index = r.Integer(r.Required(f, at, "frame"), at + "/frame");
     if (index < 0 || index > std::numeric_limits<int>::max()) {
-      r.Fail(at + "/frame", "expected a frame index from 0 to " + std::to_string(std::numeric_limits<int>::max()) +
-                                ", got " + std::to_string(index));
+      r.Fail(at + "/frame", "expected a frame index from 0 to " +
+                                std::to_string(std::numeric_limits<int>::max()) + ", got " +
+                                std::to_string(index));
     }
     if (index <= previous) {
       r.Fail(at + "/frame", "frames must be in increasing order: " + std::to_string(index) + " after " +
@@ -265,18 +282,21 @@ std::string InputRecording::ToJson() const {
         case InputEventType::MouseMove:
         case InputEventType::MouseDown:
         case InputEventType::MouseUp: {
-          json m = {{"phase", e.type == InputEventType::MouseMove ? "move"
+          json m = {{"phase", e.type == InputEventType::MouseMove   ? "move"
                               : e.type == InputEventType::MouseDown ? "down"
                                                                     : "up"}};
-          if (e.type == InputEventType::MouseMove) m["position"] = Position(e.position);
-          else m["button"] = e.button;
+          if (e.type == InputEventType::MouseMove)
+            m["position"] = Position(e.position);
+          else
+            m["button"] = e.button;
           if (e.synthesized) m["synthesized"] = true;
           mouse.push_back(std::move(m));
           break;
         }
         case InputEventType::KeyDown:
         case InputEventType::KeyUp:
-          keys.push_back({{"key", KeyCodeName(e.key)}, {"phase", e.type == InputEventType::KeyDown ? "down" : "up"}});
+          keys.push_back(
+              {{"key", KeyCodeName(e.key)}, {"phase", e.type == InputEventType::KeyDown ? "down" : "up"}});
           break;
       }
     }

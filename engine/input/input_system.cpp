@@ -95,7 +95,8 @@ void InputSystem::Sample() {
   for (Finger& f : _fingers) {
     if (f.phase == TouchPhase::Stationary && f.position != f.lastPosition) f.phase = TouchPhase::Moved;
     const Vector2 delta = f.phase == TouchPhase::Began ? Vector2{0, 0} : f.position - f.lastPosition;
-    _touches.push_back({.fingerId = f.fingerId, .position = f.position, .deltaPosition = delta, .phase = f.phase});
+    _touches.push_back(
+        {.fingerId = f.fingerId, .position = f.position, .deltaPosition = delta, .phase = f.phase});
   }
 }
 
@@ -156,7 +157,8 @@ void InputSystem::Apply(const InputEvent& e) {
       break;
     case InputEventType::KeyDown:
     case InputEventType::KeyUp:
-      if (ChangesState(e)) Flip(*MutableSwitch(_keys, static_cast<int>(e.key)), e.type == InputEventType::KeyDown);
+      if (ChangesState(e))
+        Flip(*MutableSwitch(_keys, static_cast<int>(e.key)), e.type == InputEventType::KeyDown);
       break;
     case InputEventType::ScreenSize:
       _screenSize = e.screenSize;
@@ -178,7 +180,8 @@ InputSystem::Finger* InputSystem::FindFinger(std::int64_t systemId) {
 
 int InputSystem::FreeFingerId() const {
   int id = 0;
-  while (std::any_of(_fingers.begin(), _fingers.end(), [id](const Finger& f) { return f.fingerId == id; })) ++id;
+  while (std::any_of(_fingers.begin(), _fingers.end(), [id](const Finger& f) { return f.fingerId == id; }))
+    ++id;
   return id;
 }
 

@@ -27,11 +27,13 @@ const std::array<std::string, kKeyCodeCount>& Names() {
     set(KeyCode::RightControl, "right ctrl");
     set(KeyCode::LeftAlt, "left alt");
     set(KeyCode::RightAlt, "right alt");
-    for (int i = 0; i < 26; ++i) set(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), std::string(1, char('a' + i)));
+    for (int i = 0; i < 26; ++i)
+      set(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), std::string(1, char('a' + i)));
     for (int i = 0; i < 10; ++i) {
       set(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i), std::string(1, char('0' + i)));
     }
-    for (int i = 0; i < 12; ++i) set(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), "f" + std::to_string(i + 1));
+    for (int i = 0; i < 12; ++i)
+      set(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), "f" + std::to_string(i + 1));
     return n;
   }();
   return names;

@@ -1,41 +1,58 @@
 #include "engine/input/sdl_input_source.hpp"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <utility>
-
-#include <SDL2/SDL.h>
 
 namespace engine {
 namespace {
 
 KeyCode KeyFromSdl(SDL_Keycode sym) {
-  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+  if (sym >= SDLK_a && sym <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
   if (sym >= SDLK_0 && sym <= SDLK_9) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
   }
-  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+  if (sym >= SDLK_F1 && sym <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
   switch (sym) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return KeyCode::None;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -43,10 +60,14 @@ KeyCode KeyFromSdl(SDL_Keycode sym) {
 /// 1 right, 2 middle.
 int ButtonFromSdl(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -86,7 +107,8 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event) {
       return true;
     }
     case SDL_MOUSEMOTION: {
-      InputEvent e = InputEvent::MouseMove(SdlWindowToScreen({event.motion.x, event.motion.y}, _windowSize, _pixelSize));
+      InputEvent e =
+          InputEvent::MouseMove(SdlWindowToScreen({event.motion.x, event.motion.y}, _windowSize, _pixelSize));
       e.synthesized = event.motion.which == SDL_TOUCH_MOUSEID;
       _queue.push_back(e);
       return true;
@@ -100,7 +122,8 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event) {
       // The press happens where the button event says, even if no motion came first.
       InputEvent move = InputEvent::MouseMove(SdlWindowToScreen({b.x, b.y}, _windowSize, _pixelSize));
       move.synthesized = synthesized;
-      InputEvent press = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button) : InputEvent::MouseUp(button);
+      InputEvent press =
+          event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button) : InputEvent::MouseUp(button);
       press.synthesized = synthesized;
       _queue.push_back(move);
       _queue.push_back(press);

@@ -16,11 +16,16 @@ namespace engine::testing {
 
 inline const char* PhaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -36,12 +41,16 @@ inline std::string Describe(const InputSystem& input) {
     parts.push_back("f" + std::to_string(t.fingerId) + " " + PhaseName(t.phase) + " " + point(t.position));
   }
   const auto state = [&parts](const std::string& name, bool down, bool held, bool up) {
-    if (down) parts.push_back(name + " down");
-    else if (up) parts.push_back(name + " up");
-    else if (held) parts.push_back(name + " held");
+    if (down)
+      parts.push_back(name + " down");
+    else if (up)
+      parts.push_back(name + " up");
+    else if (held)
+      parts.push_back(name + " held");
   };
   for (int b = 0; b < 3; ++b) {
-    state("m" + std::to_string(b), input.GetMouseButtonDown(b), input.GetMouseButton(b), input.GetMouseButtonUp(b));
+    state("m" + std::to_string(b), input.GetMouseButtonDown(b), input.GetMouseButton(b),
+          input.GetMouseButtonUp(b));
   }
   for (int k = 1; k < kKeyCodeCount; ++k) {
     const KeyCode key = static_cast<KeyCode>(k);

@@ -1,10 +1,10 @@
 #include "engine/input/input_recording.hpp"
 
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/error.hpp"
 
@@ -34,7 +34,8 @@ TEST(InputRecording, MalformedFilesNameTheFileThePointerAndTheProblem) {
       {R"({"frames": [], "speed": 1})", "levels/taps.json /speed: unknown field"},
       {R"({"version": 2, "frames": []})", "levels/taps.json /version: unsupported version 2 (expected 1)"},
       {R"({"screen": [0, 720], "frames": []})",
-       "levels/taps.json /screen: expected [width, height], two whole numbers of pixels from 1 to 65536, got [0,720]"},
+       "levels/taps.json /screen: expected [width, height], two whole numbers of pixels from 1 to 65536, got "
+       "[0,720]"},
       {R"({"frames": {}})", "levels/taps.json /frames: expected an array, got {}"},
       {R"({"frames": [{}]})", R"(levels/taps.json /frames/0: missing field "frame")"},
       {R"({"frames": [{"frame": -1}]})",
@@ -100,8 +101,9 @@ TEST(InputRecording, SavedFilesReadBackTheSame) {
   r.SetScreen(Vector2Int{1920, 1080});
   E synthesized = E::MouseDown(0);
   synthesized.synthesized = true;
-  r.Add(0, {E::TouchDown(-3, {0.1f, 719.9f}), E::TouchMove(-3, {1e-3f, 2}), E::TouchUp(-3, {4, 5}),
-            E::TouchCancel(8), E::MouseMove({7.25f, 8}), E::MouseDown(1), synthesized, E::KeyDown(KeyCode::F12)})
+  r.Add(0,
+        {E::TouchDown(-3, {0.1f, 719.9f}), E::TouchMove(-3, {1e-3f, 2}), E::TouchUp(-3, {4, 5}),
+         E::TouchCancel(8), E::MouseMove({7.25f, 8}), E::MouseDown(1), synthesized, E::KeyDown(KeyCode::F12)})
       .Add(12, {E::ScreenSize({640, 480}), E::KeyUp(KeyCode::Alpha7)});
   EXPECT_EQ(InputRecording::Parse(r.ToJson(), "text"), r);
   EXPECT_NE(r.ToJson().find("0.1,"), std::string::npos) << "floats are written short";

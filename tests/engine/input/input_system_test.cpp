@@ -17,9 +17,7 @@ struct Case {
   std::vector<std::string> frames;
 };
 
-void ExpectTrace(const Case& c) {
-  EXPECT_EQ(Replay(c.recording, int(c.frames.size())), c.frames) << c.name;
-}
+void ExpectTrace(const Case& c) { EXPECT_EQ(Replay(c.recording, int(c.frames.size())), c.frames) << c.name; }
 
 TEST(InputSystem, TouchPhasesFollowTheOneTransitionRule) {
   const Case cases[] = {
@@ -46,7 +44,8 @@ TEST(InputSystem, TouchPhasesFollowTheOneTransitionRule) {
        InputRecording().Add(0, E::TouchDown(3, {5, 5})).Add(1, E::TouchCancel(3)),
        {"f0 Began 5,5", "f0 Canceled 5,5", ""}},
       {"a held-back finger does not hold back another",
-       InputRecording().Add(0, {E::TouchDown(1, {1, 1}), E::TouchUp(1), E::TouchDown(2, {2, 2}), E::TouchUp(2, {3, 3})})
+       InputRecording()
+           .Add(0, {E::TouchDown(1, {1, 1}), E::TouchUp(1), E::TouchDown(2, {2, 2}), E::TouchUp(2, {3, 3})})
            .Add(1, E::TouchDown(4, {4, 4})),
        {"f0 Began 1,1; f1 Began 2,2", "f0 Ended 1,1; f1 Ended 3,3; f2 Began 4,4", "f2 Stationary 4,4"}},
   };
@@ -66,27 +65,37 @@ TEST(InputSystem, SystemFingerIdsMapToSmallStableIds) {
        {"f0 Began 1,1; f1 Began 2,2", "f0 Ended 1,1; f1 Stationary 2,2; f2 Began 3,3",
         "f1 Stationary 2,2; f2 Stationary 3,3; f0 Began 4,4"}},
       {"a repeated down is a move, in a later frame or in the same one",
-       InputRecording().Add(0, {E::TouchDown(9, {1, 1}), E::TouchDown(9, {2, 2})}).Add(1, E::TouchDown(9, {4, 4})),
+       InputRecording()
+           .Add(0, {E::TouchDown(9, {1, 1}), E::TouchDown(9, {2, 2})})
+           .Add(1, E::TouchDown(9, {4, 4})),
        {"f0 Began 2,2", "f0 Moved 4,4"}},
       {"a move or an up of a finger that is not down is ignored",
-       InputRecording().Add(0, {E::TouchMove(3, {1, 1}), E::TouchUp(3), E::TouchCancel(4)}), {""}},
+       InputRecording().Add(0, {E::TouchMove(3, {1, 1}), E::TouchUp(3), E::TouchCancel(4)}),
+       {""}},
   };
   for (const Case& c : cases) ExpectTrace(c);
 }
 
 TEST(InputSystem, MouseButtonsAndKeysFollowTheOneTransitionRule) {
   const Case cases[] = {
-      {"a click within one frame", InputRecording().Add(0, {E::MouseDown(0), E::MouseUp(0)}),
+      {"a click within one frame",
+       InputRecording().Add(0, {E::MouseDown(0), E::MouseUp(0)}),
        {"m0 down", "m0 up", ""}},
-      {"down, up, down in one frame", InputRecording().Add(0, {E::MouseDown(1), E::MouseUp(1), E::MouseDown(1)}),
+      {"down, up, down in one frame",
+       InputRecording().Add(0, {E::MouseDown(1), E::MouseUp(1), E::MouseDown(1)}),
        {"m1 down", "m1 up", "m1 down", "m1 held"}},
       {"buttons are independent",
        InputRecording().Add(0, {E::MouseDown(0), E::MouseUp(0), E::MouseDown(2)}),
        {"m0 down; m2 down", "m0 up; m2 held"}},
       {"a repeated down and an up without a down are ignored",
-       InputRecording().Add(0, {E::MouseUp(0), E::MouseDown(0)}).Add(1, E::MouseDown(0)).Add(2, E::MouseUp(0)),
+       InputRecording()
+           .Add(0, {E::MouseUp(0), E::MouseDown(0)})
+           .Add(1, E::MouseDown(0))
+           .Add(2, E::MouseUp(0)),
        {"m0 down", "m0 held", "m0 up", ""}},
-      {"buttons outside 0..2 are ignored", InputRecording().Add(0, {E::MouseDown(3), E::MouseDown(-1)}), {""}},
+      {"buttons outside 0..2 are ignored",
+       InputRecording().Add(0, {E::MouseDown(3), E::MouseDown(-1)}),
+       {""}},
       {"mouse moves are never held back",
        InputRecording().Add(0, {E::MouseMove({1, 1}), E::MouseDown(0), E::MouseUp(0), E::MouseMove({5, 5})}),
        {"m0 down; at 5,5", "m0 up; at 5,5"}},
@@ -128,7 +137,9 @@ TEST(InputSystem, DeltaIsZeroWhenBeganThenTheMovementSinceTheLastFrame) {
 TEST(InputSystem, NamedButtonsReadTheirKeysAndResetClearsTheFrame) {
   InputSystem input;
   input.SetSource(std::make_unique<RecordingInputSource>(
-      InputRecording().Add(0, {E::KeyDown(KeyCode::Escape), E::KeyDown(KeyCode::Return)}).Add(1, E::MouseDown(1))));
+      InputRecording()
+          .Add(0, {E::KeyDown(KeyCode::Escape), E::KeyDown(KeyCode::Return)})
+          .Add(1, E::MouseDown(1))));
   input.Sample();
   EXPECT_TRUE(input.GetButtonDown("Cancel"));
   EXPECT_TRUE(input.GetButton("Submit"));

@@ -32,7 +32,8 @@ class InputWatcher : public engine::Component {
     if (Input::GetButtonDown("Cancel")) line += "Cancel down; ";
     if (Input::anyKeyDown()) line += "any; ";
     const engine::Vector3 m = Input::mousePosition();
-    line += "at " + std::to_string(int(m.x)) + "," + std::to_string(int(m.y)) + "," + std::to_string(int(m.z));
+    line +=
+        "at " + std::to_string(int(m.x)) + "," + std::to_string(int(m.y)) + "," + std::to_string(int(m.z));
     gSeen->push_back(line);
   }
 };
