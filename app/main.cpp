@@ -12,6 +12,8 @@
 #include "engine/app/application.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/input/recording_input_source.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 
@@ -107,6 +109,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine::Log::Info("tumbo: playing " + scene + " from " + options.content.string());
+    if (!options.recording.empty()) {
+      world.GetSystem<engine::InputSystem>()->SetSource(
+          std::make_unique<engine::RecordingInputSource>(options.recording));
+      engine::Log::Info("tumbo: replaying " + options.recording.string());
+    }
     world.scenes().LoadSceneNow(scene);
     int frame = 0;
     for (; frame < options.frames && !engine::Application::QuitRequested(); ++frame) world.Frame(options.dt);
