@@ -897,7 +897,10 @@ void PhysicsScene::Step(float step) {
     btVector3 angular =
         rigid.getAngularVelocity() + ToBt(b->pendingAngularAcceleration * step) * rigid.getAngularFactor();
     b->pendingAngularAcceleration = {0, 0, 0};
-    rigid.setLinearVelocity(rigid.getLinearVelocity() / (1.0f + step * std::max(b->def.drag, 0.0f)));
+    // Frozen axes keep no velocity, whatever was set on them.
+    rigid.setLinearVelocity(rigid.getLinearVelocity() * rigid.getLinearFactor() /
+                            (1.0f + step * std::max(b->def.drag, 0.0f)));
+    angular *= rigid.getAngularFactor();
     angular /= 1.0f + step * std::max(b->def.angularDrag, 0.0f);
     const float limit = std::max(b->def.maxAngularVelocity, 0.0f);
     if (angular.length() > limit) angular = angular.normalized() * limit;
@@ -935,6 +938,14 @@ void PhysicsScene::Step(float step) {
     _events.push_back(std::move(event));
   }
   _impl->lastTouches = std::move(touches);
+}
+
+std::vector<ColliderPair> PhysicsScene::TouchingPairs(ColliderId collider) const {
+  std::vector<ColliderPair> pairs;
+  for (const ColliderPair& pair : _impl->tracker.Touching()) {
+    if (pair.a == collider || pair.b == collider) pairs.push_back(pair);
+  }
+  return pairs;
 }
 
 Vector3 PhysicsScene::gravity() const { return FromBt(_impl->world.getGravity()); }

@@ -188,6 +188,8 @@ class PhysicsScene {
   void Step(float step);
   /// The events of the last step, in `TriggerTracker` order.
   [[nodiscard]] const std::vector<PhysicsEvent>& Events() const { return _events; }
+  /// The pairs of `collider` that touched after the last step, sorted.
+  [[nodiscard]] std::vector<ColliderPair> TouchingPairs(ColliderId collider) const;
   /// Number of steps run.
   [[nodiscard]] int StepCount() const { return _stepCount; }
 
