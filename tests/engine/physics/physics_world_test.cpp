@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.hpp"
+#include "engine/physics/physics_2d.hpp"
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/transform.hpp"
 #include "support/world_fixture.hpp"
@@ -168,6 +169,31 @@ TEST_F(PhysicsWorldTest, FacadeQueriesReturnComponents) {
             std::vector<engine::Collider*>{near->GetComponent<engine::Collider>()});
   engine::Physics::IgnoreLayerCollision(0, 8);
   EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(8, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsWorldTest, TwoDimensionalCollidersAnswerQueriesThroughTheFacade) {
+  engine::GameObject* box = world().CreateGameObject("box");
+  box->transform().SetPosition({2, 0, 1});
+  box->AddComponent<engine::BoxCollider2D>();
+  engine::GameObject* circle = world().CreateGameObject("circle");
+  circle->transform().SetPosition({5, 0, 0});
+  circle->AddComponent<engine::CircleCollider2D>()->isTrigger = true;
+  const auto hits = engine::Physics2D::RaycastAll({0, 0}, {1, 0});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].transform.Get(), &box->transform());
+  EXPECT_EQ(hits[1].collider.Get(), circle->GetComponent<engine::Collider2D>());
+  const auto under = engine::Physics2D::GetRayIntersectionAll({2, 0, -10}, {0, 0, 1});
+  ASSERT_EQ(under.size(), 1u);
+  EXPECT_NEAR(under[0].distance, 11, 1e-4f) << "the box lies at its object's z";
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({5.1f, 0}), circle->GetComponent<engine::Collider2D>());
+  circle->transform().SetPosition({9, 0, 0});
+  Step(1, 0.02f);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({9.1f, 0}), circle->GetComponent<engine::Collider2D>())
+      << "moved transforms are read at the step";
 }
 
 }  // namespace
