@@ -48,6 +48,9 @@ class CameraView {
   /// Width over height of the viewport; 1 for an empty viewport.
   [[nodiscard]] float aspect() const { return _aspect; }
 
+  [[nodiscard]] Vector3 position() const { return _position; }
+  [[nodiscard]] Vector3 forward() const { return _rotation * Vectors::forward; }
+  [[nodiscard]] bool orthographic() const { return _lens.orthographic; }
   /// World to camera space (camera at the origin looking along +Z).
   [[nodiscard]] const Matrix4x4& worldToCameraMatrix() const { return _view; }
   /// Camera space to GL clip space.

@@ -25,6 +25,12 @@ struct Rect {
   [[nodiscard]] bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x < xMax() && p.y < yMax(); }
   [[nodiscard]] static Rect MinMax(Vector2 lo, Vector2 hi) { return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}; }
   friend bool operator==(const Rect&, const Rect&) = default;
+
+  /// Scene-file fields: "x", "y", "width", "height".
+  template <class F>
+  static void Describe(F& f) {
+    f.Add("x", &Rect::x).Add("y", &Rect::y).Add("width", &Rect::width).Add("height", &Rect::height);
+  }
 };
 
 }  // namespace engine
