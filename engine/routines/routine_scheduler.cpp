@@ -49,7 +49,10 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, Handle<
 
 bool RoutineScheduler::OwnerAlive(const RoutineState& s) const {
   const Component* owner = s.owner.Get();
-  if (owner == nullptr || owner->IsDestroying() || !owner->gameObject().activeInHierarchy()) return false;
+  if (owner == nullptr || owner->IsDestroying() || owner->gameObject().IsDestroying() ||
+      !owner->gameObject().activeInHierarchy()) {
+    return false;
+  }
   if (s.hasRequester) {
     const Component* requester = s.requester.Get();
     if (requester == nullptr || requester->IsDestroying()) return false;

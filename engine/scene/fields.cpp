@@ -27,7 +27,10 @@ std::string Escape(std::string_view token) {
 
 std::string Describe(const Json& j) {
   std::string text = j.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  if (text.size() > 40) {
+    text.resize(37);
+    text.append("...");
+  }
   return text;
 }
 

@@ -36,15 +36,13 @@ class SceneBuilder {
     const size_t n = detail::ArraySize(*objects, _ctx);
     for (size_t i = 0; i < n; ++i) {
       PointerScope item(_ctx, i);
-      _roots.push_back(BuildObject((*objects)[i], nullptr));
+      BuildObject((*objects)[i], nullptr);
     }
     return _roots;
   }
 
   GameObject* BuildTemplate(const Json& root) {
-    GameObject* object = BuildObject(root, nullptr);
-    _roots.push_back(object);
-    return object;
+    return BuildObject(root, nullptr);
   }
 
   void LoadFields() {
@@ -110,7 +108,12 @@ class SceneBuilder {
     }
     object->_sceneHandle = _sceneHandle;
     if (_template) MarkTemplate(*object);
-    if (parent != nullptr) object->transform().SetParent(parent, false);
+    // Recorded at once, so a failure below still discards it.
+    if (parent != nullptr) {
+      object->transform().SetParent(parent, false);
+    } else {
+      _roots.push_back(object);
+    }
     if (const auto v = j.find("name"); v != j.end()) {
       PointerScope scope(_ctx, "name");
       detail::LoadString(object->name, *v, _ctx);

@@ -37,6 +37,7 @@
 #include "engine/core/random.hpp"
 #include "engine/routines/routine_scheduler.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/component_type.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/world_system.hpp"
