@@ -180,8 +180,8 @@ void Display::Present() {
   BeginFrame();
 }
 
-Image Display::ReadPixels() const {
-  Image image(_width, _height);
+Bitmap Display::ReadPixels() const {
+  Bitmap image(_width, _height);
   if (!_open) return image;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

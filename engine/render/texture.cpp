@@ -4,12 +4,12 @@ namespace engine {
 
 Texture2D::Texture2D(int width, int height) : _image(width, height) {}
 
-Texture2D::Texture2D(Image image) : _image(std::move(image)) {}
+Texture2D::Texture2D(Bitmap image) : _image(std::move(image)) {}
 
 Texture2D::~Texture2D() { detail::ReleaseGpuTexture(_gpu); }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& path) {
-  auto texture = std::make_shared<Texture2D>(Image::LoadPng(path));
+  auto texture = std::make_shared<Texture2D>(Bitmap::LoadPng(path));
   texture->name = path.stem().string();
   return texture;
 }

@@ -37,13 +37,13 @@ inline engine::Display* OffscreenDisplay(int width, int height, std::string& rea
   return display.get();
 }
 
-inline bool PixelIs(const engine::Image& image, int x, int y, engine::Color32 c, int tolerance = 2) {
+inline bool PixelIs(const engine::Bitmap& image, int x, int y, engine::Color32 c, int tolerance = 2) {
   const engine::Color32 p = image.GetPixel(x, y);
   return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance &&
          std::abs(p.a - c.a) <= tolerance;
 }
 
-inline int CountPixels(const engine::Image& image, engine::Color32 c, int tolerance = 2) {
+inline int CountPixels(const engine::Bitmap& image, engine::Color32 c, int tolerance = 2) {
   int n = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) n += PixelIs(image, x, y, c, tolerance) ? 1 : 0;
