@@ -16,25 +16,27 @@
 namespace support {
 
 inline engine::Display* OffscreenDisplay(int width, int height, std::string& reason) {
-  static std::unique_ptr<engine::Display> display;
+  // Never closed: closing unloads Mesa's driver, whose leftovers the leak
+  // checker would then report as leaks of an unknown module.
+  static engine::Display* display = nullptr;
   static std::string failure;
   if (!failure.empty()) {
     reason = failure;
     return nullptr;
   }
   if (display == nullptr) {
-    display = std::make_unique<engine::Display>();
-    if (!display->Open({.width = width, .height = height, .headless = true})) {
-      failure = display->error();
+    auto opened = std::make_unique<engine::Display>();
+    if (!opened->Open({.width = width, .height = height, .headless = true})) {
+      failure = opened->error();
       reason = failure;
-      display.reset();
       return nullptr;
     }
+    display = opened.release();
   }
   if (display->width() != width || display->height() != height) display->Resize(width, height);
   display->BeginFrame();
   display->graphics().ResetStats();
-  return display.get();
+  return display;
 }
 
 inline bool PixelIs(const engine::Bitmap& image, int x, int y, engine::Color32 c, int tolerance = 2) {
