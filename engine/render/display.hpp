@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/graphics.hpp"
 #include "engine/render/bitmap.hpp"
+#include "engine/render/graphics.hpp"
 
 namespace engine {
 

@@ -20,7 +20,9 @@ struct Sprite {
   float pixelsPerUnit = 100;
 
   static void Describe(Fields<Sprite>& f) {
-    f.Add("texture", &Sprite::texture).Add("rect", &Sprite::rect).Add("pivot", &Sprite::pivot)
+    f.Add("texture", &Sprite::texture)
+        .Add("rect", &Sprite::rect)
+        .Add("pivot", &Sprite::pivot)
         .Add("pixelsPerUnit", &Sprite::pixelsPerUnit);
   }
 
@@ -28,8 +30,9 @@ struct Sprite {
   /// The sprite's area in pixels (the whole texture when `rect` is empty).
   [[nodiscard]] Rect pixelRect() const {
     if (rect.width > 0 && rect.height > 0) return rect;
-    return texture != nullptr ? Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())}
-                              : Rect{};
+    return texture != nullptr
+               ? Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())}
+               : Rect{};
   }
   /// The sprite's area in texture coordinates.
   [[nodiscard]] Rect uvRect() const {

@@ -43,7 +43,8 @@ void Texture2D::SetPixel(int x, int y, const Color& c) { _image.SetPixel(x, y, T
 void Texture2D::SetPixels(std::span<const Color> colors) {
   if (colors.size() != static_cast<size_t>(width()) * static_cast<size_t>(height())) return;
   for (int y = 0; y < height(); ++y) {
-    for (int x = 0; x < width(); ++x) _image.SetPixel(x, y, ToColor32(colors[static_cast<size_t>(y) * width() + x]));
+    for (int x = 0; x < width(); ++x)
+      _image.SetPixel(x, y, ToColor32(colors[static_cast<size_t>(y) * width() + x]));
   }
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/render/gpu_resource.hpp"
 #include "engine/render/bitmap.hpp"
+#include "engine/render/gpu_resource.hpp"
 
 namespace engine {
 

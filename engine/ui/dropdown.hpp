@@ -18,7 +18,9 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   struct OptionData {
     std::string text;
     Sprite image;
-    static void Describe(Fields<OptionData>& f) { f.Add("text", &OptionData::text).Add("image", &OptionData::image); }
+    static void Describe(Fields<OptionData>& f) {
+      f.Add("text", &OptionData::text).Add("image", &OptionData::image);
+    }
   };
 
   std::vector<OptionData> options;

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-void EventSystem::Describe(Fields<EventSystem>& f) { f.Add("pixelDragThreshold", &EventSystem::pixelDragThreshold); }
+void EventSystem::Describe(Fields<EventSystem>& f) {
+  f.Add("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+}
 TUMBO_COMPONENT(engine::EventSystem, "EventSystem");
 
 namespace {
@@ -41,7 +43,8 @@ void Send(GameObject* object, F call) {
   if (object == nullptr) return;
   std::vector<Handle<Component>> targets;
   for (const auto& c : object->components()) {
-    if (c != nullptr && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr) targets.emplace_back(c.get());
+    if (c != nullptr && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr)
+      targets.emplace_back(c.get());
   }
   for (const Handle<Component>& h : targets) {
     Component* c = h.Get();
@@ -122,7 +125,8 @@ void EventSystem::ProcessPointer(int pointerId, Vector2 position, PointerPhase p
     }
     case PointerPhase::Held:
       if (!state.pressed) break;
-      if (!d.dragging && d.pointerDrag && glm::length(position - d.pressPosition) > static_cast<float>(pixelDragThreshold)) {
+      if (!d.dragging && d.pointerDrag &&
+          glm::length(position - d.pressPosition) > static_cast<float>(pixelDragThreshold)) {
         d.dragging = true;
         Send<IBeginDragHandler>(d.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
       }
@@ -136,7 +140,8 @@ void EventSystem::ProcessPointer(int pointerId, Vector2 position, PointerPhase p
       state.pressed = false;
       GameObject* press = d.pointerPress.Get();
       Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-      if (phase == PointerPhase::Up && press != nullptr && FindHandler<IPointerClickHandler>(hit).first == press) {
+      if (phase == PointerPhase::Up && press != nullptr &&
+          FindHandler<IPointerClickHandler>(hit).first == press) {
         Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
       }
       if (d.dragging) Send<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
@@ -145,7 +150,8 @@ void EventSystem::ProcessPointer(int pointerId, Vector2 position, PointerPhase p
       d.pointerDrag = nullptr;
       break;
     }
-    case PointerPhase::Hover: break;
+    case PointerPhase::Hover:
+      break;
   }
 }
 

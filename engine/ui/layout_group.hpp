@@ -22,7 +22,9 @@ struct RectOffset {
   int top = 0;
   int bottom = 0;
   static void Describe(Fields<RectOffset>& f) {
-    f.Add("left", &RectOffset::left).Add("right", &RectOffset::right).Add("top", &RectOffset::top)
+    f.Add("left", &RectOffset::left)
+        .Add("right", &RectOffset::right)
+        .Add("top", &RectOffset::top)
         .Add("bottom", &RectOffset::bottom);
   }
   [[nodiscard]] int horizontal() const { return left + right; }

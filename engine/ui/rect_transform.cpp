@@ -30,7 +30,8 @@ float RectTransform::scaleFactor() const {
 
 Rect RectTransform::parentScreenRect() const {
   const RectTransform* parent = gameObject().GetComponent<Canvas>() != nullptr ? nullptr : parentRect();
-  if (parent == nullptr) return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  if (parent == nullptr)
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   return parent->screenRect();
 }
 

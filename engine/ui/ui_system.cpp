@@ -4,11 +4,11 @@
 
 #include "engine/input/input.hpp"
 #include "engine/render/display.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout_group.hpp"
-#include "engine/scene/game_object.hpp"
 
 namespace engine {
 
@@ -29,7 +29,8 @@ std::vector<Canvas*> UiSystem::rootCanvases() const {
   for (Canvas* c : _canvases) {
     if (c->isRootCanvas()) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
 
@@ -48,10 +49,14 @@ void UiSystem::BeginFrame(World&) {
   if (events == nullptr) return;
   const auto phaseOf = [](TouchPhase p) {
     switch (p) {
-      case TouchPhase::Began: return PointerPhase::Down;
-      case TouchPhase::Ended: return PointerPhase::Up;
-      case TouchPhase::Canceled: return PointerPhase::Cancel;
-      default: return PointerPhase::Held;
+      case TouchPhase::Began:
+        return PointerPhase::Down;
+      case TouchPhase::Ended:
+        return PointerPhase::Up;
+      case TouchPhase::Canceled:
+        return PointerPhase::Cancel;
+      default:
+        return PointerPhase::Held;
     }
   };
   for (const Touch& t : Input::touches()) events->ProcessPointer(t.fingerId, t.position, phaseOf(t.phase));

@@ -32,7 +32,9 @@ class UiSystem : public WorldSystem {
   void RemoveCanvas(Canvas& canvas);
   void AddEventSystem(EventSystem& system);
   void RemoveEventSystem(EventSystem& system);
-  [[nodiscard]] EventSystem* eventSystem() const { return _eventSystems.empty() ? nullptr : _eventSystems.back(); }
+  [[nodiscard]] EventSystem* eventSystem() const {
+    return _eventSystems.empty() ? nullptr : _eventSystems.back();
+  }
 
  private:
   std::vector<Canvas*> _canvases;

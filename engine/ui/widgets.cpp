@@ -13,8 +13,10 @@ namespace engine {
 template <>
 struct EnumNames<Slider::Direction> {
   static constexpr std::pair<Slider::Direction, const char*> values[] = {
-      {Slider::Direction::LeftToRight, "LeftToRight"}, {Slider::Direction::RightToLeft, "RightToLeft"},
-      {Slider::Direction::BottomToTop, "BottomToTop"}, {Slider::Direction::TopToBottom, "TopToBottom"}};
+      {Slider::Direction::LeftToRight, "LeftToRight"},
+      {Slider::Direction::RightToLeft, "RightToLeft"},
+      {Slider::Direction::BottomToTop, "BottomToTop"},
+      {Slider::Direction::TopToBottom, "TopToBottom"}};
 };
 
 void Selectable::Describe(Fields<Selectable>& f) {
@@ -206,7 +208,9 @@ void Dropdown::ClearOptions() {
 
 void Dropdown::RefreshShownValue() {
   if (Text* caption = captionText.Get()) {
-    caption->text = _value >= 0 && _value < static_cast<int>(options.size()) ? options[static_cast<size_t>(_value)].text : "";
+    caption->text = _value >= 0 && _value < static_cast<int>(options.size())
+                        ? options[static_cast<size_t>(_value)].text
+                        : "";
   }
 }
 
@@ -230,7 +234,8 @@ void Dropdown::Show() {
     GameObject* row = world.CreateGameObject("Item " + std::to_string(i) + ": " + options[i].text);
     AddRect(*row, list->transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -itemHeight * static_cast<float>(i)},
             {0, itemHeight});
-    row->AddComponent<Image>()->color = static_cast<int>(i) == _value ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1};
+    row->AddComponent<Image>()->color =
+        static_cast<int>(i) == _value ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1};
     DropdownItem* item = row->AddComponent<DropdownItem>();
     item->owner = this;
     item->index = static_cast<int>(i);
@@ -265,7 +270,8 @@ void LayoutGroup::SetLayout() {
   const int across = v ? 0 : 1;
   const bool controlAcross = v ? childControlWidth : childControlHeight;
   const bool expandAcross = v ? childForceExpandWidth : childForceExpandHeight;
-  const float innerAcross = v ? size.x - static_cast<float>(padding.horizontal()) : size.y - static_cast<float>(padding.vertical());
+  const float innerAcross =
+      v ? size.x - static_cast<float>(padding.horizontal()) : size.y - static_cast<float>(padding.vertical());
   const int column = static_cast<int>(childAlignment) % 3;
   const int row = static_cast<int>(childAlignment) / 3;
   // Positions are measured from the group's top-left corner, y down.
@@ -279,8 +285,10 @@ void LayoutGroup::SetLayout() {
     if (controlAcross && expandAcross) childSize[across] = innerAcross;
     const float free = innerAcross - childSize[across];
     const int place = v ? column : row;
-    const float acrossStart = (v ? static_cast<float>(padding.left) : static_cast<float>(padding.top)) +
-                              (place == 0 ? 0 : place == 1 ? free * 0.5f : free);
+    const float acrossStart =
+        (v ? static_cast<float>(padding.left) : static_cast<float>(padding.top)) + (place == 0   ? 0
+                                                                                    : place == 1 ? free * 0.5f
+                                                                                                 : free);
     r->anchorMin = r->anchorMax = {0, 1};
     r->sizeDelta = childSize;
     Vector2 topLeft{0, 0};

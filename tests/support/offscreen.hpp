@@ -41,8 +41,8 @@ inline engine::Display* OffscreenDisplay(int width, int height, std::string& rea
 
 inline bool PixelIs(const engine::Bitmap& image, int x, int y, engine::Color32 c, int tolerance = 2) {
   const engine::Color32 p = image.GetPixel(x, y);
-  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance &&
-         std::abs(p.a - c.a) <= tolerance;
+  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+         std::abs(p.b - c.b) <= tolerance && std::abs(p.a - c.a) <= tolerance;
 }
 
 inline int CountPixels(const engine::Bitmap& image, engine::Color32 c, int tolerance = 2) {
@@ -55,7 +55,7 @@ inline int CountPixels(const engine::Bitmap& image, engine::Color32 c, int toler
 
 }  // namespace support
 
-#define TUMBO_REQUIRE_GL(display, width, height)                                      \
-  std::string tumbo_gl_reason_;                                                       \
+#define TUMBO_REQUIRE_GL(display, width, height)                                           \
+  std::string tumbo_gl_reason_;                                                            \
   engine::Display* display = ::support::OffscreenDisplay(width, height, tumbo_gl_reason_); \
   if (display == nullptr) GTEST_SKIP() << "no GL context: " << tumbo_gl_reason_

@@ -65,7 +65,8 @@ TEST(GraphicsTest, BoxMovedRightAndUpLandsRightAndUpOnScreen) {
   const auto box = CreateBoxMesh({2, 2, 2});
   Material red("Unlit/Color");
   red.SetColor(Color{1, 0, 0, 1});
-  const DrawItem item{.mesh = box.get(), .material = &red, .localToWorld = glm::translate(Matrix4x4{1}, {3, 2, 0})};
+  const DrawItem item{
+      .mesh = box.get(), .material = &red, .localToWorld = glm::translate(Matrix4x4{1}, {3, 2, 0})};
   display->graphics().DrawView(OrthoView(5, 100, 100), {&item, 1});
   EXPECT_EQ(Extent(display->ReadPixels(), kRed), (glm::ivec4{70, 60, 89, 79}));
 }
@@ -151,12 +152,15 @@ TEST(GraphicsTest, ItemsSharingMeshAndMaterialDrawInOneCall) {
   blue.SetColor("_Color", Color{0, 0, 1, 1});
   std::vector<DrawItem> items;
   for (int i = 0; i < 50; ++i) {
-    items.push_back({.mesh = box.get(), .material = &shared,
+    items.push_back({.mesh = box.get(),
+                     .material = &shared,
                      .localToWorld = glm::translate(Matrix4x4{1}, {i % 10 - 4.5f, i / 10 - 2.0f, 0})});
   }
   items.push_back({.mesh = box.get(), .material = &other});
-  items.push_back({.mesh = box.get(), .material = &shared,
-                   .localToWorld = glm::translate(Matrix4x4{1}, {0, 4, 0}), .block = &blue});
+  items.push_back({.mesh = box.get(),
+                   .material = &shared,
+                   .localToWorld = glm::translate(Matrix4x4{1}, {0, 4, 0}),
+                   .block = &blue});
   display->graphics().DrawView(OrthoView(5, 64, 64), items);
   EXPECT_EQ(display->graphics().drawCalls(), 3) << "50 shared, one other material, one with a block";
   const Bitmap frame = display->ReadPixels();
@@ -172,9 +176,11 @@ TEST(GraphicsTest, SortingOrderDecidesWhichOverlapDrawsOnTop) {
   Material green("Unlit/Transparent");
   green.SetColor(Color{0, 1, 0, 1});
   // The green quad is nearer, but the red one has the higher sorting order.
-  const std::vector<DrawItem> items{
-      {.mesh = quad.get(), .material = &red, .sortingOrder = 2},
-      {.mesh = quad.get(), .material = &green, .localToWorld = glm::translate(Matrix4x4{1}, {0, 0, -1}), .sortingOrder = 1}};
+  const std::vector<DrawItem> items{{.mesh = quad.get(), .material = &red, .sortingOrder = 2},
+                                    {.mesh = quad.get(),
+                                     .material = &green,
+                                     .localToWorld = glm::translate(Matrix4x4{1}, {0, 0, -1}),
+                                     .sortingOrder = 1}};
   display->graphics().DrawView(OrthoView(5, 16, 16), items);
   EXPECT_TRUE(support::PixelIs(display->ReadPixels(), 8, 8, kRed));
 }

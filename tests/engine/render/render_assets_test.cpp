@@ -47,12 +47,15 @@ TEST_F(RenderAssetsTest, BadAssetsStopTheLoadNamingFileAndPlace) {
     const char* field;
     const char* message;
   };
-  for (const Case& c : {Case{R"("sharedMaterials": ["materials/Ghost"])", "/sharedMaterials/0: no asset \"materials/Ghost\""},
-                        Case{R"("sharedMaterials": ["materials/Bad"])", "Bad.json /colour: unknown material field"},
-                        Case{R"("sharedMaterials": ["materials/Broken"])", "Broken.json /: malformed JSON"},
-                        Case{R"("sharedMaterials": ["materials/NoTexture"])", "/mainTexture: no texture \"textures/Missing\""},
-                        Case{R"("sharedMaterials": [3])", "/sharedMaterials/0: expected an asset path"}}) {
-    const std::string text = std::string(R"({"objects": [{"components": [{"type": "MeshRenderer", )") + c.field + "}]}]}";
+  for (const Case& c :
+       {Case{R"("sharedMaterials": ["materials/Ghost"])", "/sharedMaterials/0: no asset \"materials/Ghost\""},
+        Case{R"("sharedMaterials": ["materials/Bad"])", "Bad.json /colour: unknown material field"},
+        Case{R"("sharedMaterials": ["materials/Broken"])", "Broken.json /: malformed JSON"},
+        Case{R"("sharedMaterials": ["materials/NoTexture"])",
+             "/mainTexture: no texture \"textures/Missing\""},
+        Case{R"("sharedMaterials": [3])", "/sharedMaterials/0: expected an asset path"}}) {
+    const std::string text =
+        std::string(R"({"objects": [{"components": [{"type": "MeshRenderer", )") + c.field + "}]}]}";
     try {
       LoadSceneText(world(), text, "levels/bad.json", 7);
       ADD_FAILURE() << "no error for " << c.field;

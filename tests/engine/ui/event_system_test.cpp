@@ -5,8 +5,8 @@
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/slider.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_fixture.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine::testing {
 namespace {
@@ -38,7 +38,8 @@ TEST_P(ButtonTapTest, RecordedTapClicksOnlyOverTheButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, ButtonTapTest,
-                         ::testing::Values(TapCase{"centre", {100, 50}, 1}, TapCase{"insideCorner", {81, 41}, 1},
+                         ::testing::Values(TapCase{"centre", {100, 50}, 1},
+                                           TapCase{"insideCorner", {81, 41}, 1},
                                            TapCase{"beside", {125, 50}, 0}, TapCase{"below", {100, 30}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

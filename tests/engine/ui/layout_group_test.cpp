@@ -24,7 +24,8 @@ TEST_F(LayoutGroupTest, VerticalGroupStacksChildrenFromTheTop) {
   }
   group->SetLayout();
   const std::vector<Rect> expected{{5, 125, 90, 100}, {5, 65, 90, 50}, {5, 5, 90, 50}};
-  for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i]->screenRect(), expected[i]) << "child " << i;
+  for (size_t i = 0; i < children.size(); ++i)
+    EXPECT_EQ(children[i]->screenRect(), expected[i]) << "child " << i;
 }
 
 TEST_F(LayoutGroupTest, HorizontalGroupSkipsInactiveChildrenAndAligns) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/rich_text.hpp"
+#include "engine/ui/ui_fixture.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "support/offscreen.hpp"
-#include "engine/ui/ui_fixture.hpp"
 
 namespace engine::testing {
 namespace {
@@ -54,7 +54,8 @@ TEST_F(LabelTest, LabelDrawsInsideItsRectangle) {
     TextAnchor alignment;
     Rect rect;
   };
-  for (const Case& c : {Case{TextAnchor::UpperLeft, {10, 50, 90, 40}}, Case{TextAnchor::LowerRight, {110, 10, 80, 40}}}) {
+  for (const Case& c :
+       {Case{TextAnchor::UpperLeft, {10, 50, 90, 40}}, Case{TextAnchor::LowerRight, {110, 10, 80, 40}}}) {
     GameObject* o = MakeRect("Label", c.rect.center(), c.rect.size());
     Text* t = o->AddComponent<Text>();
     t->text = "Hi <b>there</b>";
