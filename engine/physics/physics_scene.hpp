@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/physics/bounds.hpp"
+#include "engine/core/bounds.hpp"
 #include "engine/physics/collision_matrix.hpp"
 #include "engine/physics/physic_material.hpp"
 #include "engine/physics/physics_types.hpp"
