@@ -4,7 +4,7 @@
 
 namespace engine {
 
-float Random::Range(float a, float b) {
+float Rng::Range(float a, float b) {
   const float lo = std::min(a, b);
   const float hi = std::max(a, b);
   // 24 bits give every float step in [0, 1] with 1 reachable.
@@ -13,7 +13,7 @@ float Random::Range(float a, float b) {
   return lo + (hi - lo) * t;
 }
 
-int Random::Range(int low, int high) {
+int Rng::Range(int low, int high) {
   if (high <= low) return low;
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(high) - low);
   return static_cast<int>(low + static_cast<int64_t>(_engine() % span));

@@ -1,5 +1,6 @@
 #pragma once
-/// Seeded game randomness. The same seed and the same input recording give
+/// Seeded game randomness (`Random` in world.hpp is the game's facade over
+/// the current world's generator). The same seed and the same input recording give
 /// the same run; nothing else (GUIDs, the store's IVs) draws from it.
 
 #include <cstdint>
@@ -7,9 +8,9 @@
 
 namespace engine {
 
-class Random {
+class Rng {
  public:
-  explicit Random(uint64_t seed = 12345) : _engine(seed) {}
+  explicit Rng(uint64_t seed = 12345) : _engine(seed) {}
   void Seed(uint64_t seed) { _engine.seed(seed); }
 
   /// Uniform in [min(a, b), max(a, b)], both ends included.

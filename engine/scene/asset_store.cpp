@@ -1,0 +1,46 @@
+#include "engine/scene/asset_store.hpp"
+
+#include <map>
+
+#include "engine/core/object.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_loader.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+namespace {
+
+std::map<std::string, AssetStore::Loader>& Loaders() {
+  static std::map<std::string, AssetStore::Loader> loaders = {
+      {"templates", [](World& world, const std::string& path) -> Object* {
+         const std::filesystem::path file = world.contentRoot() / (path + ".json");
+         if (!std::filesystem::exists(file)) return nullptr;
+         return LoadTemplateFile(world, file);
+       }}};
+  return loaders;
+}
+
+}  // namespace
+
+void AssetStore::RegisterLoader(const std::string& folder, Loader loader) { Loaders()[folder] = std::move(loader); }
+
+Object* AssetStore::Find(const std::string& path) {
+  if (const auto it = _byPath.find(path); it != _byPath.end()) return it->second;
+  // Paths never climb out of the content folder.
+  if (path.find("..") != std::string::npos || path.empty() || path[0] == '/') return nullptr;
+  const size_t slash = path.find('/');
+  if (slash == std::string::npos) return nullptr;
+  const auto loader = Loaders().find(path.substr(0, slash));
+  if (loader == Loaders().end()) return nullptr;
+  Object* object = loader->second(_world, path);
+  if (object != nullptr) _byPath[path] = object;
+  return object;
+}
+
+GameObject* AssetStore::Template(const std::string& name) {
+  return dynamic_cast<GameObject*>(Find("templates/" + name));
+}
+
+void AssetStore::Keep(std::unique_ptr<Object> object) { _owned.push_back(std::move(object)); }
+
+}  // namespace engine
