@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.hpp"
+#include "support/world_fixture.hpp"
 
 namespace Oskavel::Tools {
 namespace {
 
 TEST(FileHandler, WritesReplaceOrAppendAndReadBack) {
-  testing_support::TempDir dir;
-  const std::string file = (dir / "f.txt").string();
+  tumbo_test::TempDir dir;
+  const std::string file = (dir.path() / "f.txt").string();
   FileHandler::WriteFile(file, "first and long", false);
   FileHandler::WriteFile(file, "one", false);
   FileHandler::WriteFile(file, " two", true);
@@ -19,14 +19,14 @@ TEST(FileHandler, WritesReplaceOrAppendAndReadBack) {
 }
 
 TEST(FileHandler, MissingFilesReadEmpty) {
-  testing_support::TempDir dir;
-  EXPECT_EQ(FileHandler::ReadFile((dir / "none").string()), "");
-  EXPECT_TRUE(FileHandler::ReadBytes((dir / "none").string()).empty());
+  tumbo_test::TempDir dir;
+  EXPECT_EQ(FileHandler::ReadFile((dir.path() / "none").string()), "");
+  EXPECT_TRUE(FileHandler::ReadBytes((dir.path() / "none").string()).empty());
 }
 
 TEST(FileHandler, TheByteOrderMarkChoosesTheEncoding) {
-  testing_support::TempDir dir;
-  const std::string file = (dir / "f.txt").string();
+  tumbo_test::TempDir dir;
+  const std::string file = (dir.path() / "f.txt").string();
   struct Case { std::vector<uint8_t> bytes; const char* text; };
   const Case cases[] = {
       {{0xEF, 0xBB, 0xBF, 'h', 0xC3, 0xA9}, "h\xC3\xA9"},

@@ -14,7 +14,7 @@
 #include "engine/platform/external_storage.hpp"
 #include "engine/platform/md5.hpp"
 #include "engine/platform/random_bytes.hpp"
-#include "support/temp_dir.hpp"
+#include "support/world_fixture.hpp"
 
 namespace {
 
@@ -86,7 +86,7 @@ class SaveTest : public testing::Test {
 
   /// A fresh persistent data directory and a store state as in a new process.
   void UseDataDir(const std::string& name) {
-    _data = _dir / name;
+    _data = _dir.path() / name;
     engine::Application::SetPersistentDataPath(_data);
     Save::ResetForTests();
   }
@@ -113,7 +113,7 @@ class SaveTest : public testing::Test {
     return files.empty() ? fs::path() : files.front();
   }
 
-  testing_support::TempDir _dir;
+  tumbo_test::TempDir _dir;
   fs::path _data;
   engine::LogCapture _log;
 };
@@ -178,7 +178,7 @@ TEST_F(SaveTest, OpensslReadsAndWritesStoreFiles) {
   ASSERT_TRUE(Save::SaveData());
   const fs::path file = OnlyStoreFile(StoreDir());
   const std::string key = HexKey(file.filename().string());
-  const fs::path plain = _dir / "plain.xml";
+  const fs::path plain = _dir.path() / "plain.xml";
   const std::string decipher = "openssl enc -d -aes-128-cbc -nopad -K " + key + " -iv " + key + " -in '" +
                                file.string() + "' -out '" + plain.string() + "'";
   ASSERT_EQ(std::system(decipher.c_str()), 0) << decipher;
@@ -188,7 +188,7 @@ TEST_F(SaveTest, OpensslReadsAndWritesStoreFiles) {
       << ReadText(plain);
 
   // The other way: a document enciphered by openssl under a name of ours.
-  const fs::path extra = _dir / "extra";
+  const fs::path extra = _dir.path() / "extra";
   fs::create_directories(extra);
   std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<saves><coins>&lt;int&gt;42&lt;/int&gt;"
                      "</coins><on>&lt;boolean&gt;true&lt;/boolean&gt;</on></saves>";
@@ -285,7 +285,7 @@ TEST_F(SaveTest, AStoreWhoseFileWentMissingIsWrittenAnew) {
 }
 
 TEST_F(SaveTest, ExtraStoresLiveInTheirDirectoryFromLoadToUnload) {
-  const std::string extra = (_dir / "extra").string();
+  const std::string extra = (_dir.path() / "extra").string();
   Save::SetEntry(extra, "coins", 1);
   EXPECT_EQ(Save::GetEntry<int32_t>(extra, "coins"), 0);
   EXPECT_FALSE(Save::IsLoaded(extra));
@@ -311,8 +311,8 @@ TEST_F(SaveTest, ExtraStoresLiveInTheirDirectoryFromLoadToUnload) {
 }
 
 TEST_F(SaveTest, OneFailingExtraStoreStillWritesTheOthers) {
-  const std::string good = (_dir / "good").string();
-  const std::string bad = (_dir / "bad").string();
+  const std::string good = (_dir.path() / "good").string();
+  const std::string bad = (_dir.path() / "bad").string();
   Save::Load(good);
   Save::Load(bad);
   Save::SetEntry("main", 1);
@@ -385,7 +385,7 @@ TEST_F(SaveTest, NamesThatAreNotXmlNamesAreRefusedAndTheStoreStaysSound) {
 }
 
 TEST_F(SaveTest, SaveClearEmptiesAndWritesEveryStore) {
-  const std::string extra = (_dir / "extra").string();
+  const std::string extra = (_dir.path() / "extra").string();
   Save::Load(extra);
   Save::SetEntry("a", 1);
   Save::SetEntry(extra, "b", 2);
