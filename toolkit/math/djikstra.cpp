@@ -1,6 +1,7 @@
 #include "toolkit/math/djikstra.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace Oskavel::Utils {
@@ -9,6 +10,40 @@ namespace {
 constexpr int32_t kUnreached = std::numeric_limits<int32_t>::max();
 
 }  // namespace
+
+size_t Djikstra::IdentifierTable::SlotOf(int32_t key) const {
+  // Fibonacci hashing: the top bits of the product spread nearby keys.
+  const size_t mask = _slots.size() - 1;
+  size_t slot = static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15ull) >> _shift);
+  while (_slots[slot].used && _slots[slot].key != key) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void Djikstra::IdentifierTable::Grow() {
+  std::vector<Slot> old = std::move(_slots);
+  _slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+  _shift = 64 - std::countr_zero(_slots.size());
+  for (const Slot& s : old) {
+    if (s.used) _slots[SlotOf(s.key)] = s;
+  }
+}
+
+Djikstra::Identifier& Djikstra::IdentifierTable::operator[](int32_t key) {
+  // Half full at most, so probes stay short.
+  if ((_count + 1) * 2 > _slots.size()) Grow();
+  Slot& slot = _slots[SlotOf(key)];
+  if (!slot.used) {
+    slot = {key, true, {}};
+    ++_count;
+  }
+  return slot.record;
+}
+
+Djikstra::Identifier* Djikstra::IdentifierTable::Find(int32_t key) {
+  if (_slots.empty()) return nullptr;
+  Slot& slot = _slots[SlotOf(key)];
+  return slot.used ? &slot.record : nullptr;
+}
 
 Djikstra::Node::Node(int32_t instanceID, int32_t id, std::vector<int32_t> linkTo)
     : instanceID(instanceID), allLink(false), distanceValue(-1), nodeFromID(0), linkTo(std::move(linkTo)), id(id) {}
@@ -25,56 +60,70 @@ void Djikstra::Resolve(LinkRef link, int32_t target) {
   _linkResolved[_linkOffset[link.node] + link.index] = 1;
 }
 
+int32_t Djikstra::KthCarrier(const Identifier& identifier, size_t k) const {
+  if (identifier.firstCarrier == identifier.lastCarrier) return k == 0 ? identifier.firstCarrier : -1;
+  // Nodes added since the last query come first, then the cached ones.
+  const auto cached = static_cast<int32_t>(_nodes.size());
+  size_t seen = 0;
+  for (const bool uncached : {true, false}) {
+    for (int32_t c = identifier.firstCarrier; c >= 0; c = _nextCarrier[c]) {
+      if ((c >= cached) == uncached && seen++ == k) return c;
+    }
+  }
+  return -1;
+}
+
 int32_t Djikstra::AddNode(int32_t instanceID, const std::vector<int32_t>& linkTo) {
   editSinceCached = true;
   // Numbers continue after every node in use, cached or not, so that nodes
   // added after a query never share a number.
   const int32_t trueID = NodeCount();
-  const auto cached = static_cast<int32_t>(_nodes.size());
   const uint32_t offset = _linkOffset.back();
   _linkResolved.resize(offset + linkTo.size(), 0);
   _linkOffset.push_back(static_cast<uint32_t>(_linkResolved.size()));
   _unCachedNodes.emplace_back(instanceID, trueID, linkTo);
-  Node& node = _unCachedNodes.back();
-  node.distanceValue = 0;
+  _unCachedNodes.back().distanceValue = 0;
+  _nextCarrier.push_back(-1);
 
-  // The new node's links to nodes already added. Existing nodes are visited
-  // uncached first, so the k-th link to an identifier goes to the k-th node
-  // carrying it in that order.
+  // Earlier nodes' links waiting for this identifier now lead here.
+  {
+    Identifier& own = _identifiers[instanceID];
+    for (int32_t p = own.firstPending; p >= 0; p = _pendingLinks[p].next) Resolve(_pendingLinks[p].link, trueID);
+    own.firstPending = own.lastPending = -1;
+  }
+
+  // The new node's links to nodes already added: the k-th link to an
+  // identifier goes to the k-th node carrying it.
   std::unordered_map<int32_t, size_t> seen;
-  // How many earlier links of the new node name the same identifier; short
-  // lists are scanned, long ones counted in a map.
   const auto earlier = [&](size_t i) -> size_t {
+    // Short lists are scanned, long ones counted in a map.
     if (linkTo.size() > 16) return seen[linkTo[i]]++;
     return static_cast<size_t>(std::count(linkTo.begin(), linkTo.begin() + static_cast<std::ptrdiff_t>(i), linkTo[i]));
   };
-  for (size_t i = 0; i < node.linkTo.size(); ++i) {
-    const int32_t target = node.linkTo[i];
-    const auto carriers = _byInstance.find(target);
-    const size_t k = earlier(i);
-    if (carriers != _byInstance.end() && k < carriers->second.size()) {
-      const std::vector<int32_t>& ids = carriers->second;
-      const auto firstUncached = static_cast<size_t>(std::lower_bound(ids.begin(), ids.end(), cached) - ids.begin());
-      const size_t uncachedCount = ids.size() - firstUncached;
-      Resolve({trueID, static_cast<int32_t>(i)}, k < uncachedCount ? ids[firstUncached + k] : ids[k - uncachedCount]);
-    } else {
-      _pending[target].push_back({trueID, static_cast<int32_t>(i)});
+  for (size_t i = 0; i < linkTo.size(); ++i) {
+    Identifier& target = _identifiers[linkTo[i]];
+    const LinkRef link{trueID, static_cast<int32_t>(i)};
+    if (const int32_t carrier = KthCarrier(target, earlier(i)); carrier >= 0) {
+      Resolve(link, carrier);
+      continue;
     }
+    const auto index = static_cast<int32_t>(_pendingLinks.size());
+    _pendingLinks.push_back({link, -1});
+    if (target.lastPending >= 0) {
+      _pendingLinks[target.lastPending].next = index;
+    } else {
+      target.firstPending = index;
+    }
+    target.lastPending = index;
   }
 
-  // Earlier nodes' links waiting for this identifier.
-  if (const auto waiting = _pending.find(instanceID); waiting != _pending.end()) {
-    std::vector<LinkRef> links = std::move(waiting->second);
-    _pending.erase(waiting);
-    for (const LinkRef link : links) {
-      if (link.node != trueID) {
-        Resolve(link, trueID);
-      } else {
-        _pending[instanceID].push_back(link);  // a link to itself: no earlier node carries it
-      }
-    }
+  Identifier& own = _identifiers[instanceID];
+  if (own.lastCarrier >= 0) {
+    _nextCarrier[own.lastCarrier] = trueID;
+  } else {
+    own.firstCarrier = trueID;
   }
-  _byInstance[instanceID].push_back(trueID);
+  own.lastCarrier = trueID;
   return trueID;
 }
 
@@ -150,15 +199,21 @@ void Djikstra::UdpateNodeConnections(Node toUpdate, int32_t instanceID, int32_t 
   if (const auto it = std::find(linkTo.begin(), linkTo.end(), toUpdate.instanceID); it != linkTo.end()) {
     *it = toUpdate.id;
   }
-  const auto waiting = _pending.find(instanceID);
   const int32_t count = NodeCount();
-  if (waiting == _pending.end() || toUpdate.id < 0 || toUpdate.id >= count || trueID < 0 || trueID >= count) return;
-  std::erase_if(waiting->second, [&](const LinkRef link) {
-    if (link.node != toUpdate.id) return false;
-    Resolve(link, trueID);
-    return true;
-  });
-  if (waiting->second.empty()) _pending.erase(waiting);
+  Identifier* found = _identifiers.Find(instanceID);
+  if (found == nullptr || toUpdate.id < 0 || toUpdate.id >= count || trueID < 0 || trueID >= count) return;
+  Identifier& identifier = *found;
+  int32_t previous = -1;
+  for (int32_t p = identifier.firstPending; p >= 0; p = _pendingLinks[p].next) {
+    if (_pendingLinks[p].link.node != toUpdate.id) {
+      previous = p;
+      continue;
+    }
+    Resolve(_pendingLinks[p].link, trueID);
+    const int32_t next = _pendingLinks[p].next;
+    (previous >= 0 ? _pendingLinks[previous].next : identifier.firstPending) = next;
+    if (identifier.lastPending == p) identifier.lastPending = previous;
+  }
 }
 
 }  // namespace Oskavel::Utils

@@ -74,19 +74,53 @@ class Djikstra {
     int32_t node = 0;
     int32_t index = 0;
   };
+  /// What is known of one outside identifier: the nodes carrying it, chained
+  /// through `_nextCarrier` in order of adding, and the links waiting for it,
+  /// chained through `_pendingLinks`.
+  struct Identifier {
+    int32_t firstCarrier = -1;
+    int32_t lastCarrier = -1;
+    int32_t firstPending = -1;
+    int32_t lastPending = -1;
+  };
+  struct PendingLink {
+    LinkRef link;
+    int32_t next = -1;
+  };
+  /// Identifiers to their records: open addressing with linear probing over
+  /// a power-of-two table, which stays fast once the graph outgrows the cache.
+  class IdentifierTable {
+   public:
+    /// The identifier's record, made empty when it is new. The reference
+    /// lasts until the next call of `operator[]`.
+    Identifier& operator[](int32_t key);
+    [[nodiscard]] Identifier* Find(int32_t key);
+
+   private:
+    struct Slot {
+      int32_t key = 0;
+      bool used = false;
+      Identifier record;
+    };
+    [[nodiscard]] size_t SlotOf(int32_t key) const;
+    void Grow();
+    std::vector<Slot> _slots;
+    size_t _count = 0;
+    int _shift = 64;
+    };
 
   [[nodiscard]] int32_t NodeCount() const;
   [[nodiscard]] Node& NodeAt(int32_t id);
+  [[nodiscard]] int32_t KthCarrier(const Identifier& identifier, size_t k) const;
   void Resolve(LinkRef link, int32_t target);
 
   std::vector<Node> _unCachedNodes;
   std::vector<Node> _nodes;
   bool editSinceCached = false;
 
-  /// Node numbers by outside identifier, in order of adding.
-  std::unordered_map<int32_t, std::vector<int32_t>> _byInstance;
-  /// Unresolved links by the identifier they wait for, in order of adding.
-  std::unordered_map<int32_t, std::vector<LinkRef>> _pending;
+  IdentifierTable _identifiers;
+  std::vector<int32_t> _nextCarrier;
+  std::vector<PendingLink> _pendingLinks;
   /// One flag per link of every node: resolved or not. Node n's flags start at
   /// `_linkOffset[n]`.
   std::vector<uint8_t> _linkResolved;
