@@ -25,7 +25,8 @@ void LoadXml(pugi::xml_document& doc, std::span<const uint8_t> bytes, std::strin
   // pugixml ends the document at the first NUL character, which is what
   // makes the zero padding of a block cipher harmless.
   const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(),
-                                                        pugi::parse_default | pugi::parse_declaration, pugi::encoding_auto);
+                                                        pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single,
+                    pugi::encoding_auto);
   if (!result) {
     doc.reset();
     throw ContentError(std::string(source), "offset " + std::to_string(result.offset), result.description());

@@ -15,7 +15,8 @@ namespace engine {
 /// from a byte-order mark or the declaration, UTF-8 otherwise. A NUL character
 /// ends the document, so trailing zero bytes (the zero padding of a block
 /// cipher) are ignored. The declaration is
-/// kept as a node; comments and processing instructions are dropped. A
+/// kept as a node; comments and processing instructions are dropped; text
+/// made only of white space is kept when it is an element's only content. A
 /// document without an element, or one that is not well formed, throws
 /// `engine::ContentError` naming `source`, the byte offset and the problem,
 /// and leaves `doc` empty.

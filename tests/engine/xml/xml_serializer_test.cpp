@@ -36,6 +36,7 @@ TEST(XmlSerializer, ValuesRoundTrip) {
   ExpectRoundTrip<double>(1e-300, "double");
   ExpectRoundTrip<double>(std::numeric_limits<double>::infinity(), "double");
   ExpectRoundTrip<std::string>("", "string");
+  ExpectRoundTrip<std::string>(" \n ", "string");
   ExpectRoundTrip<std::string>("a <b> & \"c\"\r\n\t\x01 \xC3\xA9", "string");
   EXPECT_TRUE(std::isnan(XmlDeserialize<float>(XmlSerialize(std::numeric_limits<float>::quiet_NaN()))));
   EXPECT_EQ(XmlSerialize(std::string()), "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<string />");
