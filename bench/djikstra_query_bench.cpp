@@ -40,11 +40,10 @@ void BM_BoostBreadthFirstSearch(benchmark::State& state) {
     std::fill(distance.begin(), distance.end(), std::numeric_limits<int32_t>::max());
     std::fill(predecessor.begin(), predecessor.end(), -1);
     distance[0] = 0;
-    boost::breadth_first_search(
-        g, 0,
-        boost::visitor(boost::make_bfs_visitor(std::make_pair(
-            boost::record_distances(distance.data(), boost::on_tree_edge()),
-            boost::record_predecessors(predecessor.data(), boost::on_tree_edge())))));
+    boost::breadth_first_search(g, 0,
+                                boost::visitor(boost::make_bfs_visitor(std::make_pair(
+                                    boost::record_distances(distance.data(), boost::on_tree_edge()),
+                                    boost::record_predecessors(predecessor.data(), boost::on_tree_edge())))));
     std::vector<int32_t> path;
     for (int32_t n = kTo; n >= 0; n = predecessor[n]) path.push_back(n);
     benchmark::DoNotOptimize(path);
@@ -54,4 +53,5 @@ BENCHMARK(BM_BoostBreadthFirstSearch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-TUMBO_RATIO(djikstra_query_over_boost_bfs, "BM_DjikstraShortestPath", "BM_BoostBreadthFirstSearch", "<=", 1.5);
+TUMBO_RATIO(djikstra_query_over_boost_bfs, "BM_DjikstraShortestPath", "BM_BoostBreadthFirstSearch",
+            "<=", 1.5);

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const engine::Md5Digest key = engine::Md5(identity.substr(0, half) + kName + identity.substr(half));
     bytes = Save::EncryptData(bytes, key);
   }
-  std::ofstream(store / kName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(store / kName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const std::string path = store.string();
   Save::Load(path);
   (void)Save::GetEntry<bool>(path, "a");

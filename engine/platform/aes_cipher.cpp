@@ -12,7 +12,8 @@ namespace {
 
 void CopyExact(std::span<const uint8_t> from, std::span<uint8_t> to, const char* what) {
   if (from.size() != to.size()) {
-    throw Error(std::string("AesCipher: the ") + what + " must be 16 bytes, got " + std::to_string(from.size()));
+    throw Error(std::string("AesCipher: the ") + what + " must be 16 bytes, got " +
+                std::to_string(from.size()));
   }
   std::copy(from.begin(), from.end(), to.begin());
 }
@@ -46,12 +47,12 @@ std::vector<uint8_t> AesCipher::Run(std::span<const uint8_t> input, bool encrypt
   std::copy(input.begin(), input.end(), out.begin());
   int written = 0;
   int finalWritten = 0;
-  const bool ok = EVP_CipherInit_ex(_ctx, EVP_aes_128_cbc(), nullptr, _key.data(), _iv.data(), encrypt ? 1 : 0) == 1 &&
-                  EVP_CIPHER_CTX_set_padding(_ctx, 0) == 1 &&
-                  padded <= static_cast<size_t>(INT32_MAX) &&
-                  EVP_CipherUpdate(_ctx, out.data(), &written, out.data(), static_cast<int>(padded)) == 1 &&
-                  EVP_CipherFinal_ex(_ctx, out.data() + written, &finalWritten) == 1 &&
-                  static_cast<size_t>(written + finalWritten) == padded;
+  const bool ok =
+      EVP_CipherInit_ex(_ctx, EVP_aes_128_cbc(), nullptr, _key.data(), _iv.data(), encrypt ? 1 : 0) == 1 &&
+      EVP_CIPHER_CTX_set_padding(_ctx, 0) == 1 && padded <= static_cast<size_t>(INT32_MAX) &&
+      EVP_CipherUpdate(_ctx, out.data(), &written, out.data(), static_cast<int>(padded)) == 1 &&
+      EVP_CipherFinal_ex(_ctx, out.data() + written, &finalWritten) == 1 &&
+      static_cast<size_t>(written + finalWritten) == padded;
   if (!ok) throw Error(std::string("AesCipher: libcrypto failed to ") + (encrypt ? "encipher" : "decipher"));
   return out;
 }

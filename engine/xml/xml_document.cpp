@@ -7,11 +7,11 @@ namespace engine {
 namespace {
 
 bool IsNameStart(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || (c >= 0xC0 && c <= 0xD6) ||
-         (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+         (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool IsNameChar(char32_t c) {
@@ -24,9 +24,9 @@ bool IsNameChar(char32_t c) {
 void LoadXml(pugi::xml_document& doc, std::span<const uint8_t> bytes, std::string_view source) {
   // pugixml ends the document at the first NUL character, which is what
   // makes the zero padding of a block cipher harmless.
-  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(),
-                                                        pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single,
-                    pugi::encoding_auto);
+  const pugi::xml_parse_result result = doc.load_buffer(
+      bytes.data(), bytes.size(),
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!result) {
     doc.reset();
     throw ContentError(std::string(source), "offset " + std::to_string(result.offset), result.description());

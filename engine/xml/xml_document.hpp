@@ -2,9 +2,8 @@
 /// XML documents through pugixml: one way to read them from bytes and one way
 /// to write them, shared by every user of XML in the engine and the game.
 
-#include <pugixml.hpp>
-
 #include <cstdint>
+#include <pugixml.hpp>
 #include <span>
 #include <string>
 #include <string_view>

@@ -59,8 +59,8 @@ bool XmlValueTraits<bool>::Read(std::string_view text) {
   NotA(text, kElement);
 }
 
-#define TUMBO_XML_NUMBER(Type)                                                                  \
-  std::string XmlValueTraits<Type>::Write(const Type& value) { return WriteNumber(value); }    \
+#define TUMBO_XML_NUMBER(Type)                                                              \
+  std::string XmlValueTraits<Type>::Write(const Type& value) { return WriteNumber(value); } \
   Type XmlValueTraits<Type>::Read(std::string_view text) { return ReadNumber<Type>(text, kElement); }
 TUMBO_XML_NUMBER(int32_t)
 TUMBO_XML_NUMBER(uint32_t)
@@ -82,12 +82,21 @@ std::string XmlValueText(std::string_view element, std::string_view text) {
   xml += '>';
   for (const char c : text) {
     switch (c) {
-      case '&': xml += "&amp;"; break;
-      case '<': xml += "&lt;"; break;
-      case '>': xml += "&gt;"; break;
+      case '&':
+        xml += "&amp;";
+        break;
+      case '<':
+        xml += "&lt;";
+        break;
+      case '>':
+        xml += "&gt;";
+        break;
       case '\t':
-      case '\n': xml += c; break;
-      case '\0': throw Error("XML cannot carry a NUL character in a " + std::string(element));
+      case '\n':
+        xml += c;
+        break;
+      case '\0':
+        throw Error("XML cannot carry a NUL character in a " + std::string(element));
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           // A reference survives the reader's line-end normalisation and

@@ -51,7 +51,8 @@ void WriteAll(int fd, const void* data, size_t size) {
     ++counter;
     Save::SetEntry("counter", counter);
     // Entries of changing sizes, so that files cross block boundaries.
-    Save::SetEntry("note" + std::to_string(counter % 7), std::string(static_cast<size_t>(counter % 300), 'x'));
+    Save::SetEntry("note" + std::to_string(counter % 7),
+                   std::string(static_cast<size_t>(counter % 300), 'x'));
     if (!Save::SaveData()) _exit(3);
     WriteAll(report, &counter, sizeof counter);
   }
@@ -118,9 +119,12 @@ Options Parse(int argc, char** argv) {
   options.seed = std::random_device{}();
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--kills") options.kills = std::atoi(argv[i + 1]);
-    else if (flag == "--seed") options.seed = std::strtoull(argv[i + 1], nullptr, 10);
-    else if (flag == "--max-delay-us") options.maxDelayUs = std::atoi(argv[i + 1]);
+    if (flag == "--kills")
+      options.kills = std::atoi(argv[i + 1]);
+    else if (flag == "--seed")
+      options.seed = std::strtoull(argv[i + 1], nullptr, 10);
+    else if (flag == "--max-delay-us")
+      options.maxDelayUs = std::atoi(argv[i + 1]);
     else {
       std::fprintf(stderr, "usage: save_crash [--kills N] [--seed S] [--max-delay-us U]\n");
       std::exit(2);
@@ -175,17 +179,20 @@ int main(int argc, char** argv) {
     }
     std::memcpy(&result, bytes.data(), sizeof result);
     if (result.errors > 0 || result.counter < reported) {
-      std::fprintf(stderr, "save_crash: after kill %d the store holds %d, last reported %d, %d errors (seed %llu, dir %s)\n",
-                   kill, result.counter, reported, result.errors, static_cast<unsigned long long>(options.seed),
-                   data.c_str());
+      std::fprintf(
+          stderr,
+          "save_crash: after kill %d the store holds %d, last reported %d, %d errors (seed %llu, dir %s)\n",
+          kill, result.counter, reported, result.errors, static_cast<unsigned long long>(options.seed),
+          data.c_str());
       return 1;
     }
     reported = result.counter;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("save_crash: %d kills (%d before any write completed), counter %d, every load held the last "
-              "reported write or a later one, %.1f s, seed %llu\n",
-              options.kills, writesCut, reported, seconds, static_cast<unsigned long long>(options.seed));
+  std::printf(
+      "save_crash: %d kills (%d before any write completed), counter %d, every load held the last "
+      "reported write or a later one, %.1f s, seed %llu\n",
+      options.kills, writesCut, reported, seconds, static_cast<unsigned long long>(options.seed));
   std::error_code ignored;
   fs::remove_all(data, ignored);
   return 0;

@@ -14,7 +14,8 @@ constexpr int32_t kUnreached = std::numeric_limits<int32_t>::max();
 size_t Djikstra::IdentifierTable::SlotOf(int32_t key) const {
   // Fibonacci hashing: the top bits of the product spread nearby keys.
   const size_t mask = _slots.size() - 1;
-  size_t slot = static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15ull) >> _shift);
+  size_t slot = static_cast<size_t>(
+      (static_cast<uint64_t>(static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15ull) >> _shift);
   while (_slots[slot].used && _slots[slot].key != key) slot = (slot + 1) & mask;
   return slot;
 }
@@ -46,7 +47,12 @@ Djikstra::Identifier* Djikstra::IdentifierTable::Find(int32_t key) {
 }
 
 Djikstra::Node::Node(int32_t instanceID, int32_t id, std::vector<int32_t> linkTo)
-    : instanceID(instanceID), allLink(false), distanceValue(-1), nodeFromID(0), linkTo(std::move(linkTo)), id(id) {}
+    : instanceID(instanceID),
+      allLink(false),
+      distanceValue(-1),
+      nodeFromID(0),
+      linkTo(std::move(linkTo)),
+      id(id) {}
 
 int32_t Djikstra::NodeCount() const { return static_cast<int32_t>(_nodes.size() + _unCachedNodes.size()); }
 
@@ -88,7 +94,8 @@ int32_t Djikstra::AddNode(int32_t instanceID, const std::vector<int32_t>& linkTo
   // Earlier nodes' links waiting for this identifier now lead here.
   {
     Identifier& own = _identifiers[instanceID];
-    for (int32_t p = own.firstPending; p >= 0; p = _pendingLinks[p].next) Resolve(_pendingLinks[p].link, trueID);
+    for (int32_t p = own.firstPending; p >= 0; p = _pendingLinks[p].next)
+      Resolve(_pendingLinks[p].link, trueID);
     own.firstPending = own.lastPending = -1;
   }
 
@@ -98,7 +105,8 @@ int32_t Djikstra::AddNode(int32_t instanceID, const std::vector<int32_t>& linkTo
   const auto earlier = [&](size_t i) -> size_t {
     // Short lists are scanned, long ones counted in a map.
     if (linkTo.size() > 16) return seen[linkTo[i]]++;
-    return static_cast<size_t>(std::count(linkTo.begin(), linkTo.begin() + static_cast<std::ptrdiff_t>(i), linkTo[i]));
+    return static_cast<size_t>(
+        std::count(linkTo.begin(), linkTo.begin() + static_cast<std::ptrdiff_t>(i), linkTo[i]));
   };
   for (size_t i = 0; i < linkTo.size(); ++i) {
     Identifier& target = _identifiers[linkTo[i]];
@@ -187,7 +195,8 @@ int32_t Djikstra::ClosesetNode(int32_t from) {
 
 bool Djikstra::UpdateDistance(int32_t from, int32_t to) {
   const auto count = static_cast<int32_t>(_nodes.size());
-  if (from < 0 || from >= count || to < 0 || to >= count || _nodes[from].distanceValue == kUnreached) return false;
+  if (from < 0 || from >= count || to < 0 || to >= count || _nodes[from].distanceValue == kUnreached)
+    return false;
   const int32_t d = _nodes[from].distanceValue + 1;
   if (d >= _nodes[to].distanceValue) return false;
   _nodes[to].distanceValue = d;
@@ -195,7 +204,8 @@ bool Djikstra::UpdateDistance(int32_t from, int32_t to) {
   return true;
 }
 
-void Djikstra::UdpateNodeConnections(Node toUpdate, int32_t instanceID, int32_t trueID, std::vector<int32_t>& linkTo) {
+void Djikstra::UdpateNodeConnections(Node toUpdate, int32_t instanceID, int32_t trueID,
+                                     std::vector<int32_t>& linkTo) {
   if (const auto it = std::find(linkTo.begin(), linkTo.end(), toUpdate.instanceID); it != linkTo.end()) {
     *it = toUpdate.id;
   }

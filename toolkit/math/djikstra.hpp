@@ -107,7 +107,7 @@ class Djikstra {
     std::vector<Slot> _slots;
     size_t _count = 0;
     int _shift = 64;
-    };
+  };
 
   [[nodiscard]] int32_t NodeCount() const;
   [[nodiscard]] Node& NodeAt(int32_t id);

@@ -15,7 +15,7 @@
 namespace Oskavel::Tools {
 
 template <typename T>
-  requires std::derived_from<T, IPrioritizable<T>>
+requires std::derived_from<T, IPrioritizable<T>>
 class PriorityQueue {
  public:
   using Element = std::shared_ptr<T>;
@@ -31,11 +31,14 @@ class PriorityQueue {
   void Push(std::span<const Element> elements) {
     for (const Element& e : elements) {
       if (!e) continue;
-      const auto after = std::find_if(list.begin(), list.end(), [&](const Element& x) { return x->Prioritize(*e) > 0; });
+      const auto after =
+          std::find_if(list.begin(), list.end(), [&](const Element& x) { return x->Prioritize(*e) > 0; });
       list.insert(after, e);
     }
   }
-  void Push(std::initializer_list<Element> elements) { Push(std::span<const Element>(elements.begin(), elements.size())); }
+  void Push(std::initializer_list<Element> elements) {
+    Push(std::span<const Element>(elements.begin(), elements.size()));
+  }
 
   /// Removes and returns the first element; empty when the queue is.
   Element Pop() {

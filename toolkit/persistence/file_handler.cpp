@@ -48,8 +48,10 @@ void FileHandler::WriteFile(const std::string& file, std::span<const uint8_t> da
 std::string FileHandler::ReadFile(const std::string& file) {
   const std::vector<uint8_t> bytes = ReadBytes(file);
   // UTF-32 little-endian starts like UTF-16 little-endian: test it first.
-  if (StartsWith(bytes, {0xFF, 0xFE, 0x00, 0x00})) return engine::Utf32ToUtf8(Units<char32_t>(bytes, 4, false));
-  if (StartsWith(bytes, {0x00, 0x00, 0xFE, 0xFF})) return engine::Utf32ToUtf8(Units<char32_t>(bytes, 4, true));
+  if (StartsWith(bytes, {0xFF, 0xFE, 0x00, 0x00}))
+    return engine::Utf32ToUtf8(Units<char32_t>(bytes, 4, false));
+  if (StartsWith(bytes, {0x00, 0x00, 0xFE, 0xFF}))
+    return engine::Utf32ToUtf8(Units<char32_t>(bytes, 4, true));
   if (StartsWith(bytes, {0xFF, 0xFE})) return engine::Utf16ToUtf8(Units<char16_t>(bytes, 2, false));
   if (StartsWith(bytes, {0xFE, 0xFF})) return engine::Utf16ToUtf8(Units<char16_t>(bytes, 2, true));
   const size_t skip = StartsWith(bytes, {0xEF, 0xBB, 0xBF}) ? 3 : 0;

@@ -23,7 +23,8 @@ constexpr const char* kScratchName = "temp";
 bool IsStoreFileName(const std::string& name) {
   const bool negative = !name.empty() && name[0] == '-';
   const std::string_view digits = std::string_view(name).substr(negative ? 1 : 0);
-  if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && (digits.size() > 1 || negative))) return false;
+  if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && (digits.size() > 1 || negative)))
+    return false;
   if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
   int64_t value = 0;
   std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -136,8 +137,8 @@ void Save::LoadStore(pugi::xml_document& xml, const std::string& directory, Stor
     store.file = MakeNewSave(xml, directory);
     LoadSave(xml, store.file);
   } catch (const std::exception& e) {
-    engine::Log::Error("Save store in " + directory + " could not be created, it stays empty and is not written: " +
-                       e.what());
+    engine::Log::Error("Save store in " + directory +
+                       " could not be created, it stays empty and is not written: " + e.what());
     MakeEmpty(xml);
     store = {.file = {}, .failed = true};
   }
@@ -158,7 +159,8 @@ fs::path Save::MakeNewSave(pugi::xml_document& xml, const std::string& directory
   return WriteStore(directory, xml, fs::path(directory) / kScratchName);
 }
 
-fs::path Save::WriteStore(const std::string& directory, const pugi::xml_document& doc, const fs::path& oldFile) {
+fs::path Save::WriteStore(const std::string& directory, const pugi::xml_document& doc,
+                          const fs::path& oldFile) {
   const std::string text = engine::WriteXml(doc);
   const fs::path file = fs::path(directory) / std::to_string(engine::RandomInt32());
   const std::vector<uint8_t> bytes = EncryptData(Bytes(text), GSK(file));

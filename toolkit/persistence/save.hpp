@@ -28,12 +28,11 @@
 /// and the store starts empty. A store that cannot be created even then stays
 /// empty in memory, is logged as an error, and its writes return false.
 
-#include <pugixml.hpp>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <pugixml.hpp>
 #include <span>
 #include <string>
 #include <string_view>

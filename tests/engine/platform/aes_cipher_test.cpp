@@ -11,7 +11,8 @@ namespace {
 
 std::vector<uint8_t> Hex(const std::string& hex) {
   std::vector<uint8_t> bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
@@ -30,8 +31,11 @@ TEST(AesCipher, ZeroPaddingRoundsUpToWholeBlocksAndIsKeptOnDeciphering) {
   AesCipher aes;
   aes.SetKey(Hex("000102030405060708090a0b0c0d0e0f"));
   aes.SetIV(Hex("0f0e0d0c0b0a09080706050403020100"));
-  struct Case { size_t length, enciphered; };
-  for (const Case c : {Case{0, 0}, Case{1, 16}, Case{15, 16}, Case{16, 16}, Case{17, 32}, Case{32, 32}, Case{33, 48}}) {
+  struct Case {
+    size_t length, enciphered;
+  };
+  for (const Case c :
+       {Case{0, 0}, Case{1, 16}, Case{15, 16}, Case{16, 16}, Case{17, 32}, Case{32, 32}, Case{33, 48}}) {
     const std::vector<uint8_t> plain(c.length, 'x');
     const std::vector<uint8_t> cipher = aes.Encrypt(plain);
     EXPECT_EQ(cipher.size(), c.enciphered) << c.length;

@@ -17,7 +17,9 @@ TEST(Unicode, BadSequencesAndLoneSurrogatesBecomeTheReplacementCharacter) {
   const std::string replacement = "\xEF\xBF\xBD";
   EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', 0xD83D}), "a" + replacement);
   EXPECT_EQ(Utf16ToUtf8(std::u16string{0xDE00, u'b'}), replacement + "b");
-  EXPECT_EQ(Utf8ToUtf16("\xFF" "a\xC3"), (std::u16string{0xFFFD, u'a', 0xFFFD}));
+  EXPECT_EQ(Utf8ToUtf16("\xFF"
+                        "a\xC3"),
+            (std::u16string{0xFFFD, u'a', 0xFFFD}));
   EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), (std::u16string{0xFFFD, 0xFFFD}));  // overlong
 }
 

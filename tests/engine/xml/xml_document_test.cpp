@@ -17,10 +17,13 @@ TEST(XmlDocument, ReadsThroughAByteOrderMarkAndTrailingZeroPadding) {
 }
 
 TEST(XmlDocument, MalformedTextNamesTheSourceAndTheOffset) {
-  struct Case { const char* text; const char* offset; };
-  for (const Case c : {Case{"<saves><a></saves>", "offset 12: Start-end tags mismatch"}, Case{"", "offset 0"},
-                       Case{"garbage", "offset 7: No document element"},
-                       Case{"<?xml version=\"1.0\"?>", "offset"}}) {
+  struct Case {
+    const char* text;
+    const char* offset;
+  };
+  for (const Case c :
+       {Case{"<saves><a></saves>", "offset 12: Start-end tags mismatch"}, Case{"", "offset 0"},
+        Case{"garbage", "offset 7: No document element"}, Case{"<?xml version=\"1.0\"?>", "offset"}}) {
     pugi::xml_document doc;
     try {
       LoadXml(doc, std::string(c.text), "dir/123");
@@ -40,7 +43,8 @@ TEST(XmlDocument, WritesTheDeclarationFirstAndIndentsByTwoSpaces) {
   declaration.append_attribute("version") = "1.0";
   declaration.append_attribute("standalone") = "yes";
   doc.append_child("saves").append_child("a").text().set("x<y");
-  EXPECT_EQ(WriteXml(doc), "<?xml version=\"1.0\" standalone=\"yes\"?>\n<saves>\n  <a>x&lt;y</a>\n</saves>\n");
+  EXPECT_EQ(WriteXml(doc),
+            "<?xml version=\"1.0\" standalone=\"yes\"?>\n<saves>\n  <a>x&lt;y</a>\n</saves>\n");
   pugi::xml_document bare;
   bare.append_child("saves");
   EXPECT_EQ(WriteXml(bare), "<?xml version=\"1.0\"?>\n<saves />\n");
@@ -50,7 +54,8 @@ TEST(XmlDocument, ElementNamesFollowTheXmlNameRule) {
   for (const char* name : {"a", "_a", "Level1.done", "a-b", "x:y", "\xC3\xA9t\xC3\xA9", "\xE6\x97\xA5"}) {
     EXPECT_TRUE(IsXmlName(name)) << name;
   }
-  for (const char* name : {"", "1a", "-a", ".a", "a b", "a<b", "a/b", "a&b", "\xC3", "\xFF", "a\xED\xA0\x80"}) {
+  for (const char* name :
+       {"", "1a", "-a", ".a", "a b", "a<b", "a/b", "a&b", "\xC3", "\xFF", "a\xED\xA0\x80"}) {
     EXPECT_FALSE(IsXmlName(name)) << name;
   }
   EXPECT_FALSE(IsXmlName(std::string("a\0b", 3)));

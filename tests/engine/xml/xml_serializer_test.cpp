@@ -43,7 +43,10 @@ TEST(XmlSerializer, ValuesRoundTrip) {
 }
 
 TEST(XmlSerializer, TextsThatAreNotTheTypeAreRefusedWithTheReason) {
-  struct Case { std::function<void()> read; const char* reason; };
+  struct Case {
+    std::function<void()> read;
+    const char* reason;
+  };
   const Case cases[] = {
       {[] { (void)XmlDeserialize<int32_t>("<int>12a</int>"); }, "\"12a\" is not a valid int"},
       {[] { (void)XmlDeserialize<int32_t>("<int>99999999999</int>"); }, "not a valid int"},
@@ -51,7 +54,8 @@ TEST(XmlSerializer, TextsThatAreNotTheTypeAreRefusedWithTheReason) {
       {[] { (void)XmlDeserialize<bool>("<boolean>yes</boolean>"); }, "not a valid boolean"},
       {[] { (void)XmlDeserialize<float>("<float>1,5</float>"); }, "not a valid float"},
       {[] { (void)XmlDeserialize<uint32_t>("<unsignedInt>-1</unsignedInt>"); }, "not a valid unsignedInt"},
-      {[] { (void)XmlDeserialize<int32_t>("<string>x</string>"); }, "expected a <int> element, found <string>"},
+      {[] { (void)XmlDeserialize<int32_t>("<string>x</string>"); },
+       "expected a <int> element, found <string>"},
       {[] { (void)XmlDeserialize<int32_t>("<int>1"); }, "offset"},
   };
   for (const Case& c : cases) {

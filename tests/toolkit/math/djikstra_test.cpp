@@ -16,7 +16,8 @@ struct NodeSpec {
 };
 
 /// Adds the nodes in the given order and returns each identifier's number.
-std::vector<int32_t> Build(Djikstra& graph, const std::vector<NodeSpec>& nodes, const std::vector<size_t>& order) {
+std::vector<int32_t> Build(Djikstra& graph, const std::vector<NodeSpec>& nodes,
+                           const std::vector<size_t>& order) {
   std::vector<int32_t> numbers(nodes.size(), -1);
   for (const size_t i : order) numbers[i] = graph.AddNode(nodes[i].instanceID, nodes[i].links);
   return numbers;
@@ -24,7 +25,7 @@ std::vector<int32_t> Build(Djikstra& graph, const std::vector<NodeSpec>& nodes, 
 
 TEST(Djikstra, FindsFewestHopPathsWhicheverNodeIsAddedFirst) {
   struct Case {
-    std::vector<NodeSpec> nodes;  // A, B, C by identifiers 100, 200, 300
+    std::vector<NodeSpec> nodes;   // A, B, C by identifiers 100, 200, 300
     std::vector<size_t> expected;  // path from C back to A, as indexes into nodes
   };
   const Case cases[] = {

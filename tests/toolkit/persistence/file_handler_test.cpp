@@ -27,7 +27,10 @@ TEST(FileHandler, MissingFilesReadEmpty) {
 TEST(FileHandler, TheByteOrderMarkChoosesTheEncoding) {
   tumbo_test::TempDir dir;
   const std::string file = (dir.path() / "f.txt").string();
-  struct Case { std::vector<uint8_t> bytes; const char* text; };
+  struct Case {
+    std::vector<uint8_t> bytes;
+    const char* text;
+  };
   const Case cases[] = {
       {{0xEF, 0xBB, 0xBF, 'h', 0xC3, 0xA9}, "h\xC3\xA9"},
       {{0xFF, 0xFE, 'h', 0, 0xE9, 0}, "h\xC3\xA9"},

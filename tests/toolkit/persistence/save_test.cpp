@@ -31,7 +31,8 @@ void WriteText(const fs::path& file, const std::string& text) {
 
 /// The canonical decimal text of a signed 32-bit number.
 bool IsStoreName(const std::string& name) {
-  if (name.empty() || name.size() > 11 || name.find_first_not_of("-0123456789") != std::string::npos) return false;
+  if (name.empty() || name.size() > 11 || name.find_first_not_of("-0123456789") != std::string::npos)
+    return false;
   try {
     const long long value = std::stoll(name);
     return value == static_cast<int32_t>(value) && std::to_string(value) == name;
@@ -165,7 +166,8 @@ TEST_F(SaveTest, TheStoreFileHoldsTheDocumentEncipheredWithZeroPadding) {
   const fs::path file = OnlyStoreFile(StoreDir());
   const std::string expected =
       "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<saves>\n"
-      "  <flag>&lt;?xml version=\"1.0\" encoding=\"utf-16\"?&gt;\n&lt;boolean&gt;false&lt;/boolean&gt;</flag>\n"
+      "  <flag>&lt;?xml version=\"1.0\" "
+      "encoding=\"utf-16\"?&gt;\n&lt;boolean&gt;false&lt;/boolean&gt;</flag>\n"
       "</saves>\n";
   const size_t padded = (expected.size() + 15) / 16 * 16;
   EXPECT_EQ(fs::file_size(file), padded);
@@ -190,8 +192,9 @@ TEST_F(SaveTest, OpensslReadsAndWritesStoreFiles) {
   // The other way: a document enciphered by openssl under a name of ours.
   const fs::path extra = _dir.path() / "extra";
   fs::create_directories(extra);
-  std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<saves><coins>&lt;int&gt;42&lt;/int&gt;"
-                     "</coins><on>&lt;boolean&gt;true&lt;/boolean&gt;</on></saves>";
+  std::string text =
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<saves><coins>&lt;int&gt;42&lt;/int&gt;"
+      "</coins><on>&lt;boolean&gt;true&lt;/boolean&gt;</on></saves>";
   text.resize((text.size() + 15) / 16 * 16, '\0');
   WriteText(plain, text);
   const std::string key2 = HexKey("-1234567");
@@ -213,8 +216,12 @@ TEST_F(SaveTest, AnUnreadableStoreIsResetWithoutTouchingOtherFiles) {
       {"garbage", [](const fs::path& f) { WriteText(f, std::string(64, '\x5A')); }},
       {"partial block", [](const fs::path& f) { WriteText(f, ReadText(f).substr(0, 37)); }},
       {"empty", [](const fs::path& f) { WriteText(f, ""); }},
-      {"renamed", [](const fs::path& f) { fs::rename(f, f.parent_path() / (f.filename().string() == "5" ? "6" : "5")); }},
-      {"not xml", [](const fs::path& f) { WriteText(f, Encipher(f.filename().string(), "<saves><a></saves>")); }},
+      {"renamed",
+       [](const fs::path& f) {
+         fs::rename(f, f.parent_path() / (f.filename().string() == "5" ? "6" : "5"));
+       }},
+      {"not xml",
+       [](const fs::path& f) { WriteText(f, Encipher(f.filename().string(), "<saves><a></saves>")); }},
   };
   const std::vector<std::string> foreign = {"notes.txt", "0123", "-0", "2147483648", "12a"};
   for (const Case& c : cases) {
@@ -228,9 +235,11 @@ TEST_F(SaveTest, AnUnreadableStoreIsResetWithoutTouchingOtherFiles) {
     _log.Clear();
     EXPECT_FALSE(Save::GetEntry<bool>("kept")) << c.what;
     EXPECT_TRUE(_log.ContainsError("Save store in " + StoreDir().string() + "/ is unreadable and is reset"))
-        << c.what << "\n" << _log.Text();
+        << c.what << "\n"
+        << _log.Text();
     (void)OnlyStoreFile(StoreDir());
-    for (const std::string& name : foreign) EXPECT_EQ(ReadText(StoreDir() / name), "mine") << c.what << " " << name;
+    for (const std::string& name : foreign)
+      EXPECT_EQ(ReadText(StoreDir() / name), "mine") << c.what << " " << name;
     EXPECT_FALSE(fs::exists(StoreDir() / "temp")) << c.what;
     // The new store works as any other.
     Save::SetEntry("after", 3);
@@ -417,7 +426,8 @@ TEST_F(SaveTest, TheApplicationIdentityIsASettingMixedIntoTheKey) {
 
 TEST_F(SaveTest, ExternalFilesDirPicksAVolumeOrFallsBackToTheDataDirectory) {
   EXPECT_EQ(Save::GetExternalFilesDir(false), _data.string());
-  engine::SetExternalFilesDirsForTests({{"/sd0", true, true}, {"/internal", false, true}, {"/card", true, false}});
+  engine::SetExternalFilesDirsForTests(
+      {{"/sd0", true, true}, {"/internal", false, true}, {"/card", true, false}});
   EXPECT_EQ(Save::GetExternalFilesDir(false), "/sd0");
   EXPECT_EQ(Save::GetExternalFilesDir(true), "/card");
   engine::SetExternalFilesDirsForTests({{"/internal", false, true}});
