@@ -9,10 +9,10 @@
 namespace {
 
 void BM_DjikstraBuild(benchmark::State& state) {
-  const bench::GraphSpec spec = bench::MakeGraph(static_cast<int32_t>(state.range(0)));
+  const bench::GraphShape shape = bench::MakeGraph(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     Oskavel::Utils::Djikstra graph;
-    for (size_t i = 0; i < spec.instanceIDs.size(); ++i) graph.AddNode(spec.instanceIDs[i], spec.links[i]);
+    for (size_t i = 0; i < shape.instanceIDs.size(); ++i) graph.AddNode(shape.instanceIDs[i], shape.links[i]);
     graph.CacheDatas();
     benchmark::DoNotOptimize(graph);
   }

@@ -8,23 +8,23 @@
 
 namespace bench {
 
-struct GraphSpec {
+struct GraphShape {
   std::vector<int32_t> instanceIDs;
   std::vector<std::vector<int32_t>> links;  // by identifier
 };
 
 inline int32_t InstanceIdOf(int32_t node) { return 7 * node + 3; }
 
-inline GraphSpec MakeGraph(int32_t count) {
-  GraphSpec spec;
+inline GraphShape MakeGraph(int32_t count) {
+  GraphShape shape;
   uint32_t state = 12345;
   for (int32_t i = 0; i < count; ++i) {
     state = state * 1664525u + 1013904223u;
-    spec.instanceIDs.push_back(InstanceIdOf(i));
-    spec.links.push_back({InstanceIdOf((i + 1) % count), InstanceIdOf((i + 13) % count),
+    shape.instanceIDs.push_back(InstanceIdOf(i));
+    shape.links.push_back({InstanceIdOf((i + 1) % count), InstanceIdOf((i + 13) % count),
                           InstanceIdOf(static_cast<int32_t>(state % static_cast<uint32_t>(count)))});
   }
-  return spec;
+  return shape;
 }
 
 }  // namespace bench

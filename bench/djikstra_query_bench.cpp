@@ -19,9 +19,9 @@ constexpr int32_t kNodes = 100000;
 constexpr int32_t kTo = kNodes / 2 + 7;
 
 void BM_DjikstraShortestPath(benchmark::State& state) {
-  const bench::GraphSpec spec = bench::MakeGraph(kNodes);
+  const bench::GraphShape shape = bench::MakeGraph(kNodes);
   Oskavel::Utils::Djikstra graph;
-  for (size_t i = 0; i < spec.instanceIDs.size(); ++i) graph.AddNode(spec.instanceIDs[i], spec.links[i]);
+  for (size_t i = 0; i < shape.instanceIDs.size(); ++i) graph.AddNode(shape.instanceIDs[i], shape.links[i]);
   graph.CacheDatas();
   for (auto _ : state) benchmark::DoNotOptimize(graph.ShortestPath(0, kTo));
 }
@@ -29,10 +29,10 @@ BENCHMARK(BM_DjikstraShortestPath)->Unit(benchmark::kMicrosecond);
 
 void BM_BoostBreadthFirstSearch(benchmark::State& state) {
   using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
-  const bench::GraphSpec spec = bench::MakeGraph(kNodes);
+  const bench::GraphShape shape = bench::MakeGraph(kNodes);
   Graph g(kNodes);
   for (int32_t i = 0; i < kNodes; ++i) {
-    for (const int32_t id : spec.links[i]) boost::add_edge(i, (id - 3) / 7, g);
+    for (const int32_t id : shape.links[i]) boost::add_edge(i, (id - 3) / 7, g);
   }
   std::vector<int32_t> distance(kNodes);
   std::vector<int32_t> predecessor(kNodes);

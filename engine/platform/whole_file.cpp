@@ -72,7 +72,7 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
   if (S_ISDIR(info.st_mode)) Fail(file, "read", EISDIR);
   std::vector<uint8_t> bytes;
   bytes.reserve(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0));
-  uint8_t chunk[65536];
+  uint8_t chunk[65536] = {};
   for (;;) {
     const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
     if (n < 0) {

@@ -44,7 +44,7 @@ std::string WriteNumber(Number value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   }
-  char buffer[64];
+  char buffer[64] = {};
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, end);
 }

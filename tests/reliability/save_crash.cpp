@@ -103,7 +103,7 @@ std::pair<pid_t, int> Spawn(Body body) {
 /// Reads everything the child wrote until it closed the pipe.
 std::string Drain(int fd) {
   std::string bytes;
-  char chunk[4096];
+  char chunk[4096] = {};
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;

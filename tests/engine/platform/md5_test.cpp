@@ -10,7 +10,7 @@ namespace {
 
 std::string Hex(const Md5Digest& digest) {
   std::string text;
-  char buffer[3];
+  char buffer[3] = {};
   for (const uint8_t b : digest) {
     std::snprintf(buffer, sizeof buffer, "%02x", b);
     text += buffer;

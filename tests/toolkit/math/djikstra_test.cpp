@@ -61,9 +61,9 @@ TEST(Djikstra, EqualPathsTakeTheFirstFoundInLinkOrder) {
 
 TEST(Djikstra, LinksThatNeverResolveAreIgnored) {
   Djikstra graph;
-  // -7 and 1 are identifiers no node carries; 1 is also a node number, which
+  // -7 and 2 are identifiers no node carries; 2 is also the number of c, which
   // must not be taken for one. 10 links to itself.
-  const int32_t a = graph.AddNode(10, {-7, 1, 10, 20});
+  const int32_t a = graph.AddNode(10, {-7, 2, 10, 20});
   const int32_t b = graph.AddNode(20, {});
   const int32_t c = graph.AddNode(30, {});
   EXPECT_EQ(b, 1);

@@ -51,7 +51,7 @@ engine::Md5Digest KeyFor(const std::string& name) {
 
 std::string HexKey(const std::string& name) {
   std::string hex;
-  char buffer[3];
+  char buffer[3] = {};
   for (const uint8_t b : KeyFor(name)) {
     std::snprintf(buffer, sizeof buffer, "%02x", b);
     hex += buffer;
