@@ -56,7 +56,9 @@ AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float va
 int AnimationCurve::AddKey(const Keyframe& key) {
   const auto at = std::lower_bound(_keys.begin(), _keys.end(), key, EarlierKey);
   if (at != _keys.end() && at->time == key.time) return -1;
-  return static_cast<int>(_keys.insert(at, key) - _keys.begin());
+  const auto index = at - _keys.begin();
+  _keys.insert(at, key);
+  return static_cast<int>(index);
 }
 
 void AnimationCurve::RemoveKey(int index) {
