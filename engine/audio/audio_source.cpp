@@ -145,7 +145,9 @@ void AudioSource::Sync() {
 void AudioSource::RunDelay(float seconds) {
   if (!_main || _paused || _delay <= 0) return;
   _delay -= seconds;
-  if (_delay <= 0) {
+  // Frame times summed in floats miss a delay's end by a hair; under half a
+  // sample left is no delay.
+  if (_delay <= 0.5f / AudioSystem::kLoopbackFrequency) {
     _delay = 0;
     StartMain();
   }
