@@ -20,8 +20,6 @@
 namespace engine {
 namespace {
 
-/// Spare voices kept for reuse; beyond this released ones are deleted.
-constexpr size_t kSpareVoices = 256;
 /// OpenAL Soft's null backend names its one device so.
 constexpr const char* kNullDeviceName = "No Output";
 
@@ -286,13 +284,11 @@ unsigned AudioSystem::AcquireVoice() {
 void AudioSystem::ReleaseVoice(unsigned voice) {
   if (voice == 0 || _impl->context == nullptr) return;
   _impl->Bind();
-  if (_impl->spare.size() < kSpareVoices) {
-    alSourceStop(voice);
-    alSourcei(voice, AL_BUFFER, 0);
-    _impl->spare.push_back(voice);
-  } else {
-    alDeleteSources(1, &voice);
-  }
+  // Kept for the next source rather than deleted: a world never holds more
+  // than its peak number of voices, and reuse skips OpenAL's allocation.
+  alSourceStop(voice);
+  alSourcei(voice, AL_BUFFER, 0);
+  _impl->spare.push_back(voice);
 }
 
 void AudioSystem::StartVoice(unsigned voice, const AudioClip& clip, float offset) {
