@@ -207,3 +207,25 @@ TEST_F(AudioPlayback, DestroyedClipOrDisabledSourceStopsTheSound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioNullOutput, SourcesKeepTimeWithNothingToHear) {
+  tumbo_test::TempDir content;
+  engine::World world({.contentRoot = content.path()});
+  AudioSystem& audio = *world.GetSystem<AudioSystem>();
+  ASSERT_TRUE(audio.Open(AudioOutput::Null));
+  EXPECT_FALSE(audio.Open(AudioOutput::Loopback)) << "the output is chosen once";
+  EXPECT_EQ(audio.output(), AudioOutput::Null);
+  const std::unique_ptr<AudioClip> clip = Ramp(0.1f);
+  AudioSource* source = world.CreateGameObject("Speaker")->AddComponent<AudioSource>();
+  source->clip = clip.get();
+  source->Play();
+  for (int frame = 0; frame < 5; ++frame) world.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(source->isPlaying());
+  world.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(source->isPlaying()) << "the clip ends in engine time";
+  EXPECT_TRUE(audio.rendered().empty());
+}
+
+}  // namespace
