@@ -37,8 +37,10 @@ class AudioSource;
 enum class AudioOutput {
   /// The system's default device. Falls back to `Null` when none opens.
   Device,
-  /// Nothing is heard: OpenAL Soft's "null" backend. When this process
-  /// already set OpenAL up with another backend, a loopback device that is
+  /// Nothing is heard: OpenAL Soft's "null" backend, asked for by setting
+  /// ALSOFT_DRIVERS=null for the process when the variable is unset and
+  /// OpenAL has not started yet (it picks its backend once per process).
+  /// When OpenAL already runs on another backend, a loopback device that is
   /// never rendered stands in for it.
   Null,
   /// A loopback device (ALC_SOFT_loopback), rendered in step with the
