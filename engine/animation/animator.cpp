@@ -23,6 +23,7 @@ bool Compatible(Type have, Type want) {
 }  // namespace
 
 void Animator::Rebind() {
+  _bound = true;
   _parameters.clear();
   _values.clear();
   const AnimatorController* c = controller.Get();

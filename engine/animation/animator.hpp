@@ -14,8 +14,10 @@
 ///
 /// Timing: the state machine steps in `Update`, by frame time × `speed`,
 /// while the animator is enabled and its object active. The machine is made
-/// when the animator wakes; `Rebind` makes it again (parameters back to
-/// their defaults, layers in their default states).
+/// once its fields are set (when a scene file or a copy set them, else when
+/// it wakes), so the other components of its object can use it as they wake;
+/// `Rebind` makes it again (parameters back to their defaults, layers in
+/// their default states).
 
 #include <string>
 #include <string_view>
@@ -62,7 +64,10 @@ class Animator : public Component {
   [[nodiscard]] bool HasState(int layer, int stateHash) const { return _machine.HasState(layer, stateHash); }
   void Rebind();
 
-  void Awake() override { Rebind(); }
+  void OnValidate() override { Rebind(); }
+  void Awake() override {
+    if (!_bound) Rebind();
+  }
   void Update() override;
 
   static void Describe(Fields<Animator>& f) {
@@ -81,6 +86,7 @@ class Animator : public Component {
   std::vector<AnimatorControllerParameter> _parameters;
   std::vector<Value> _values;
   AnimatorStateMachine _machine;
+  bool _bound = false;
 };
 
 }  // namespace engine
