@@ -12,10 +12,11 @@ namespace engine {
 
 template <>
 struct EnumNames<CameraClearFlags> {
-  static constexpr std::pair<CameraClearFlags, const char*> values[] = {{CameraClearFlags::Skybox, "Skybox"},
-                                                                       {CameraClearFlags::SolidColor, "SolidColor"},
-                                                                       {CameraClearFlags::Depth, "Depth"},
-                                                                       {CameraClearFlags::Nothing, "Nothing"}};
+  static constexpr std::pair<CameraClearFlags, const char*> values[] = {
+      {CameraClearFlags::Skybox, "Skybox"},
+      {CameraClearFlags::SolidColor, "SolidColor"},
+      {CameraClearFlags::Depth, "Depth"},
+      {CameraClearFlags::Nothing, "Nothing"}};
 };
 
 void Camera::Describe(Fields<Camera>& f) {
@@ -69,7 +70,8 @@ CameraLens Camera::lens() const {
 }
 
 CameraView Camera::view() const {
-  return CameraView(lens(), transform().position(), transform().rotation(), Screen::width(), Screen::height());
+  return CameraView(lens(), transform().position(), transform().rotation(), Screen::width(),
+                    Screen::height());
 }
 
 }  // namespace engine

@@ -61,7 +61,8 @@ Vector3 CameraView::ScreenToViewportPoint(Vector3 screen) const {
 }
 
 Vector3 CameraView::ViewportToScreenPoint(Vector3 viewport) const {
-  return {_pixelRect.x + viewport.x * _pixelRect.width, _pixelRect.y + viewport.y * _pixelRect.height, viewport.z};
+  return {_pixelRect.x + viewport.x * _pixelRect.width, _pixelRect.y + viewport.y * _pixelRect.height,
+          viewport.z};
 }
 
 Vector3 CameraView::WorldToScreenPoint(Vector3 world) const {

@@ -39,7 +39,8 @@ class CameraView {
  public:
   /// A camera at `position` turned by `rotation`, on a screen of the given
   /// pixel size.
-  CameraView(const CameraLens& lens, Vector3 position, Quaternion rotation, int screenWidth, int screenHeight);
+  CameraView(const CameraLens& lens, Vector3 position, Quaternion rotation, int screenWidth,
+             int screenHeight);
 
   /// The camera's rectangle on the screen, in pixels.
   [[nodiscard]] const Rect& pixelRect() const { return _pixelRect; }

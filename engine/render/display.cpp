@@ -39,8 +39,8 @@ Created CreateWindowAndContext(const DisplayOptions& o, bool headless) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   const Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  c.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                              flags);
+  c.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                              o.height, flags);
   if (c.window == nullptr) {
     c.error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -180,8 +180,8 @@ void Display::Present() {
   BeginFrame();
 }
 
-Image Display::ReadPixels() const {
-  Image image(_width, _height);
+Bitmap Display::ReadPixels() const {
+  Bitmap image(_width, _height);
   if (!_open) return image;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/render/bitmap.hpp"
 #include "engine/render/graphics.hpp"
-#include "engine/render/image.hpp"
 
 namespace engine {
 
@@ -68,7 +68,7 @@ class Display {
   /// input does that.
   void Present();
   /// The current frame's pixels, bottom row first.
-  [[nodiscard]] Image ReadPixels() const;
+  [[nodiscard]] Bitmap ReadPixels() const;
   /// Writes the current frame as a PNG; raises an `Error` naming the path
   /// when the file cannot be written.
   void SaveFrame(const std::filesystem::path& path) const;

@@ -43,18 +43,36 @@ struct Gather {
     for (int c = 0; c < components && c < 4; ++c) {
       float v = 0;
       switch (a.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, p + c * 4, 4); break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t u = 0; std::memcpy(&u, p + c * 4, 4); v = static_cast<float>(u); break; }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t u = 0; std::memcpy(&u, p + c * 2, 2); v = static_cast<float>(u); break; }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = static_cast<float>(p[c]); break;
-        default: throw ContentError(file + ": accessor " + std::to_string(accessorIndex) + " has an unsupported component type");
+        case TINYGLTF_COMPONENT_TYPE_FLOAT:
+          std::memcpy(&v, p + c * 4, 4);
+          break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+          uint32_t u = 0;
+          std::memcpy(&u, p + c * 4, 4);
+          v = static_cast<float>(u);
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          uint16_t u = 0;
+          std::memcpy(&u, p + c * 2, 2);
+          v = static_cast<float>(u);
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+          v = static_cast<float>(p[c]);
+          break;
+        default:
+          throw ContentError(file + ": accessor " + std::to_string(accessorIndex) +
+                             " has an unsupported component type");
       }
       out[c] = v;
     }
     return out;
   }
 
-  size_t Count(int accessorIndex) const { return model.accessors.at(static_cast<size_t>(accessorIndex)).count; }
+  size_t Count(int accessorIndex) const {
+    return model.accessors.at(static_cast<size_t>(accessorIndex)).count;
+  }
 
   void AddPrimitive(const tinygltf::Primitive& prim, const Matrix4x4& m) {
     if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) return;
@@ -80,7 +98,8 @@ struct Gather {
     }
     std::vector<uint32_t> local;
     if (prim.indices >= 0) {
-      for (size_t i = 0; i < Count(prim.indices); ++i) local.push_back(static_cast<uint32_t>(Read(prim.indices, i).x));
+      for (size_t i = 0; i < Count(prim.indices); ++i)
+        local.push_back(static_cast<uint32_t>(Read(prim.indices, i).x));
     } else {
       for (size_t i = 0; i < n; ++i) local.push_back(static_cast<uint32_t>(i));
     }
@@ -95,20 +114,24 @@ struct Gather {
     const tinygltf::Node& node = model.nodes.at(static_cast<size_t>(index));
     Matrix4x4 local{1};
     if (node.matrix.size() == 16) {
-      for (int i = 0; i < 16; ++i) glm::value_ptr(local)[i] = static_cast<float>(node.matrix[static_cast<size_t>(i)]);
+      for (int i = 0; i < 16; ++i)
+        glm::value_ptr(local)[i] = static_cast<float>(node.matrix[static_cast<size_t>(i)]);
     } else {
       if (node.translation.size() == 3) {
         local = glm::translate(local, Vector3(node.translation[0], node.translation[1], node.translation[2]));
       }
       if (node.rotation.size() == 4) {
-        local *= glm::mat4_cast(Quaternion(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                                           static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+        local *= glm::mat4_cast(
+            Quaternion(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                       static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
       }
-      if (node.scale.size() == 3) local = glm::scale(local, Vector3(node.scale[0], node.scale[1], node.scale[2]));
+      if (node.scale.size() == 3)
+        local = glm::scale(local, Vector3(node.scale[0], node.scale[1], node.scale[2]));
     }
     const Matrix4x4 world = parent * local;
     if (node.mesh >= 0) {
-      for (const tinygltf::Primitive& prim : model.meshes.at(static_cast<size_t>(node.mesh)).primitives) AddPrimitive(prim, world);
+      for (const tinygltf::Primitive& prim : model.meshes.at(static_cast<size_t>(node.mesh)).primitives)
+        AddPrimitive(prim, world);
     }
     for (int child : node.children) AddNode(child, world, depth + 1);
   }

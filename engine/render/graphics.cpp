@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <string>
-#include <unordered_map>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <unordered_map>
 
 #include "engine/core/error.hpp"
 #include "engine/render/gl_context.hpp"
@@ -106,7 +105,7 @@ struct Graphics::State {
       glGenerateMipmap(GL_TEXTURE_2D);
       gpu.version = t.version();
     }
-    const GLint wrap = t.wrapMode == TextureWrapMode::Repeat  ? GL_REPEAT
+    const GLint wrap = t.wrapMode == TextureWrapMode::Repeat   ? GL_REPEAT
                        : t.wrapMode == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
                                                                : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -171,7 +170,8 @@ struct Graphics::State {
     indices.reserve(mesh.triangles().size());
     const std::vector<uint32_t>& tris = mesh.triangles();
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-      if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n) indices.insert(indices.end(), {tris[i], tris[i + 1], tris[i + 2]});
+      if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
+        indices.insert(indices.end(), {tris[i], tris[i + 1], tris[i + 2]});
     }
     detail::GpuResource& gpu = mesh.gpu();
     glBindBuffer(GL_ARRAY_BUFFER, gpu.names[1]);
@@ -238,11 +238,14 @@ Graphics::Graphics() : _state(new State) {
   glBindVertexArray(s.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, s.uiBuffer);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
   g_current = this;
 }
@@ -277,11 +280,15 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
   switch (view.clearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor:
-      glClearColor(view.backgroundColor.r, view.backgroundColor.g, view.backgroundColor.b, view.backgroundColor.a);
+      glClearColor(view.backgroundColor.r, view.backgroundColor.g, view.backgroundColor.b,
+                   view.backgroundColor.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
   }
 
   struct Entry {
@@ -293,7 +300,8 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
   order.reserve(items.size());
   for (const DrawItem& item : items) {
     if (item.mesh == nullptr || item.material == nullptr) continue;
-    const Vector3 centre = Vector3(view.worldToCamera * item.localToWorld * Vector4(item.mesh->bounds().center, 1));
+    const Vector3 centre =
+        Vector3(view.worldToCamera * item.localToWorld * Vector4(item.mesh->bounds().center, 1));
     order.push_back({&item, item.material->renderQueue(), centre.z});
   }
   std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
@@ -322,8 +330,9 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
   for (size_t i = 0; i < order.size();) {
     const DrawItem& first = *order[i].item;
     size_t end = i + 1;
-    while (end < order.size() && order[end].item->mesh == first.mesh && order[end].item->material == first.material &&
-           order[end].item->block == first.block && order[end].item->sortingLayer == first.sortingLayer &&
+    while (end < order.size() && order[end].item->mesh == first.mesh &&
+           order[end].item->material == first.material && order[end].item->block == first.block &&
+           order[end].item->sortingLayer == first.sortingLayer &&
            order[end].item->sortingOrder == first.sortingOrder) {
       ++end;
     }
@@ -362,7 +371,8 @@ void Graphics::DrawUi(std::span<const UiVertex> triangles, const Texture2D* text
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(s.program);
-  const Matrix4x4 pixels = glm::ortho(0.0f, static_cast<float>(targetWidth), 0.0f, static_cast<float>(targetHeight));
+  const Matrix4x4 pixels =
+      glm::ortho(0.0f, static_cast<float>(targetWidth), 0.0f, static_cast<float>(targetHeight));
   glUniformMatrix4fv(s.Uniform("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(pixels));
   glUniform1i(s.Uniform("u_Lit"), 0);
   glUniform4f(s.Uniform("_Color"), 1, 1, 1, 1);
@@ -373,8 +383,8 @@ void Graphics::DrawUi(std::span<const UiVertex> triangles, const Texture2D* text
   glVertexAttrib3f(1, 0, 0, 0);
   SetIdentityInstance();
   glBindBuffer(GL_ARRAY_BUFFER, s.uiBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(UiVertex)), triangles.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(UiVertex)),
+               triangles.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
   ++_drawCalls;
   glBindVertexArray(0);

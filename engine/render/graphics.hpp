@@ -73,7 +73,8 @@ class Graphics {
   void DrawView(const ViewSetup& view, std::span<const DrawItem> items);
   /// Draws UI triangles (three vertices each) over the whole target with a
   /// texture (white when null), alpha blended, without depth.
-  void DrawUi(std::span<const UiVertex> triangles, const Texture2D* texture, int targetWidth, int targetHeight);
+  void DrawUi(std::span<const UiVertex> triangles, const Texture2D* texture, int targetWidth,
+              int targetHeight);
   /// Clears the whole target.
   void Clear(const Color& color);
 

@@ -39,15 +39,18 @@ void LineRenderer::BuildMesh(const CameraView& view, Mesh& mesh) const {
     const float t = static_cast<float>(i) / static_cast<float>(n - 1);
     const Vector3 tangent = Normalized(points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0]);
     const Vector3 toCamera = view.orthographic() ? -view.forward() : Normalized(view.position() - points[i]);
-    const Vector3 side = Normalized(glm::cross(tangent, toCamera)) * (LerpUnclamped(startWidth, endWidth, t) * widthMultiplier * 0.5f);
+    const Vector3 side = Normalized(glm::cross(tangent, toCamera)) *
+                         (LerpUnclamped(startWidth, endWidth, t) * widthMultiplier * 0.5f);
     const Color c = startColor + (endColor - startColor) * t;
     vertices.push_back(points[i] - side);
     vertices.push_back(points[i] + side);
     colors.insert(colors.end(), {c, c});
     if (i == 0) continue;
     const uint32_t a = static_cast<uint32_t>(2 * i - 2);
-    for (const auto& tri : {std::array<uint32_t, 3>{a, a + 1, a + 3}, std::array<uint32_t, 3>{a, a + 3, a + 2}}) {
-      const Vector3 face = glm::cross(vertices[tri[1]] - vertices[tri[0]], vertices[tri[2]] - vertices[tri[0]]);
+    for (const auto& tri :
+         {std::array<uint32_t, 3>{a, a + 1, a + 3}, std::array<uint32_t, 3>{a, a + 3, a + 2}}) {
+      const Vector3 face =
+          glm::cross(vertices[tri[1]] - vertices[tri[0]], vertices[tri[2]] - vertices[tri[0]]);
       // Clockwise towards the camera, so culling keeps the strip.
       const bool front = glm::dot(face, toCamera) >= 0;
       triangles.insert(triangles.end(), {tri[0], front ? tri[1] : tri[2], front ? tri[2] : tri[1]});

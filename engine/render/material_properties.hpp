@@ -44,7 +44,9 @@ class MaterialProperties {
 
   [[nodiscard]] const std::map<std::string, float>& floats() const { return _floats; }
   [[nodiscard]] const std::map<std::string, Vector4>& vectors() const { return _vectors; }
-  [[nodiscard]] const std::map<std::string, std::shared_ptr<Texture2D>>& textures() const { return _textures; }
+  [[nodiscard]] const std::map<std::string, std::shared_ptr<Texture2D>>& textures() const {
+    return _textures;
+  }
 
  private:
   [[nodiscard]] Vector4 ScaleOffset(const std::string& name) const;

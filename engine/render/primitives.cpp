@@ -170,9 +170,9 @@ std::shared_ptr<Mesh> CreatePlaneMesh(Vector2 size, int cells) {
 }
 
 const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type) {
-  static const std::array<std::shared_ptr<Mesh>, 6> meshes = {
-      CreateSphereMesh(), CreateCapsuleMesh(), CreateCylinderMesh(),
-      CreateBoxMesh(),    CreatePlaneMesh(),   CreateQuadMesh()};
+  static const std::array<std::shared_ptr<Mesh>, 6> meshes = {CreateSphereMesh(),   CreateCapsuleMesh(),
+                                                              CreateCylinderMesh(), CreateBoxMesh(),
+                                                              CreatePlaneMesh(),    CreateQuadMesh()};
   return meshes[static_cast<size_t>(type)];
 }
 

@@ -19,7 +19,8 @@ enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 
 [[nodiscard]] std::shared_ptr<Mesh> CreateBoxMesh(Vector3 size = {1, 1, 1});
 [[nodiscard]] std::shared_ptr<Mesh> CreateSphereMesh(float radius = 0.5f, int slices = 24, int stacks = 16);
-[[nodiscard]] std::shared_ptr<Mesh> CreateCylinderMesh(float radius = 0.5f, float height = 2, int slices = 24);
+[[nodiscard]] std::shared_ptr<Mesh> CreateCylinderMesh(float radius = 0.5f, float height = 2,
+                                                       int slices = 24);
 [[nodiscard]] std::shared_ptr<Mesh> CreateCapsuleMesh(float radius = 0.5f, float height = 2, int slices = 24,
                                                       int stacks = 16);
 [[nodiscard]] std::shared_ptr<Mesh> CreateQuadMesh(Vector2 size = {1, 1});

@@ -22,7 +22,9 @@ struct Rect {
   [[nodiscard]] Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   [[nodiscard]] Vector2 size() const { return {width, height}; }
   /// Inclusive of the lower edges, exclusive of the upper ones.
-  [[nodiscard]] bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x < xMax() && p.y < yMax(); }
+  [[nodiscard]] bool Contains(Vector2 p) const {
+    return p.x >= x && p.y >= y && p.x < xMax() && p.y < yMax();
+  }
   [[nodiscard]] static Rect MinMax(Vector2 lo, Vector2 hi) { return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}; }
   friend bool operator==(const Rect&, const Rect&) = default;
 

@@ -2,9 +2,8 @@
 
 #include <fstream>
 #include <map>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/error.hpp"
 #include "engine/render/gltf_loader.hpp"
@@ -31,7 +30,8 @@ std::shared_ptr<Texture2D> TextureAt(World& world, const std::string& path, cons
 }
 
 Vector4 ReadVector(const Json& j, const std::string& file, const std::string& pointer) {
-  if (!j.is_array() || j.size() < 2 || j.size() > 4) throw ContentError(file, pointer, "expected 2 to 4 numbers");
+  if (!j.is_array() || j.size() < 2 || j.size() > 4)
+    throw ContentError(file, pointer, "expected 2 to 4 numbers");
   Vector4 v{0, 0, 0, 1};
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) throw ContentError(file, pointer + "/" + std::to_string(i), "expected a number");
@@ -43,9 +43,9 @@ Vector4 ReadVector(const Json& j, const std::string& file, const std::string& po
 std::shared_ptr<Material> ParseMaterial(World& world, const Json& j, const std::string& file,
                                         const std::string& name) {
   if (!j.is_object()) throw ContentError(file, "", "expected an object");
-  static const std::set<std::string> kKeys = {"shader", "color", "mainTexture", "mainTextureOffset",
-                                              "mainTextureScale", "renderQueue", "floats", "colors",
-                                              "vectors", "textures"};
+  static const std::set<std::string> kKeys = {
+      "shader",      "color",  "mainTexture", "mainTextureOffset", "mainTextureScale",
+      "renderQueue", "floats", "colors",      "vectors",           "textures"};
   for (const auto& [key, value] : j.items()) {
     if (!kKeys.contains(key)) throw ContentError(file, "/" + key, "unknown material field");
   }
@@ -93,8 +93,9 @@ std::shared_ptr<Material> ParseMaterial(World& world, const Json& j, const std::
 
 const std::map<std::string, PrimitiveType>& BuiltInMeshes() {
   static const std::map<std::string, PrimitiveType> meshes = {
-      {"Cube", PrimitiveType::Cube},         {"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule},
-      {"Cylinder", PrimitiveType::Cylinder}, {"Plane", PrimitiveType::Plane},   {"Quad", PrimitiveType::Quad}};
+      {"Cube", PrimitiveType::Cube},       {"Sphere", PrimitiveType::Sphere},
+      {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder},
+      {"Plane", PrimitiveType::Plane},     {"Quad", PrimitiveType::Quad}};
   return meshes;
 }
 

@@ -39,7 +39,7 @@ Object* ResolveRenderAsset(const Json& j, LoadContext& ctx);
 }  // namespace detail
 
 template <class T>
-  requires std::is_same_v<T, Material> || std::is_same_v<T, Texture2D> || std::is_same_v<T, Mesh>
+requires std::is_same_v<T, Material> || std::is_same_v<T, Texture2D> || std::is_same_v<T, Mesh>
 struct FieldCodec<std::shared_ptr<T>> {
   static void Load(std::shared_ptr<T>& v, const Json& j, LoadContext& ctx) {
     if (detail::IsNull(j)) {

@@ -42,8 +42,8 @@ void RenderSystem::DrawCameras() {
       if ((camera->cullingMask & (1 << (r->gameObject().layer & 31))) == 0) continue;
       r->CollectDrawItems(view, _items);
     }
-    g.DrawView(ViewSetup{view.worldToCameraMatrix(), view.projectionMatrix(), view.pixelRect(), camera->clearFlags,
-                         camera->backgroundColor},
+    g.DrawView(ViewSetup{view.worldToCameraMatrix(), view.projectionMatrix(), view.pixelRect(),
+                         camera->clearFlags, camera->backgroundColor},
                _items);
   }
 }

@@ -4,12 +4,12 @@ namespace engine {
 
 Texture2D::Texture2D(int width, int height) : _image(width, height) {}
 
-Texture2D::Texture2D(Image image) : _image(std::move(image)) {}
+Texture2D::Texture2D(Bitmap image) : _image(std::move(image)) {}
 
 Texture2D::~Texture2D() { detail::ReleaseGpuTexture(_gpu); }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& path) {
-  auto texture = std::make_shared<Texture2D>(Image::LoadPng(path));
+  auto texture = std::make_shared<Texture2D>(Bitmap::LoadPng(path));
   texture->name = path.stem().string();
   return texture;
 }
@@ -43,7 +43,8 @@ void Texture2D::SetPixel(int x, int y, const Color& c) { _image.SetPixel(x, y, T
 void Texture2D::SetPixels(std::span<const Color> colors) {
   if (colors.size() != static_cast<size_t>(width()) * static_cast<size_t>(height())) return;
   for (int y = 0; y < height(); ++y) {
-    for (int x = 0; x < width(); ++x) _image.SetPixel(x, y, ToColor32(colors[static_cast<size_t>(y) * width() + x]));
+    for (int x = 0; x < width(); ++x)
+      _image.SetPixel(x, y, ToColor32(colors[static_cast<size_t>(y) * width() + x]));
   }
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/bitmap.hpp"
 #include "engine/render/gpu_resource.hpp"
-#include "engine/render/image.hpp"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ class Texture2D {
  public:
   /// A texture of the given size in transparent black.
   Texture2D(int width, int height);
-  explicit Texture2D(Image image);
+  explicit Texture2D(Bitmap image);
   ~Texture2D();
   Texture2D(const Texture2D&) = delete;
   Texture2D& operator=(const Texture2D&) = delete;
@@ -52,12 +52,12 @@ class Texture2D {
   /// Sends the pixel changes to the GPU at the next draw.
   void Apply();
 
-  [[nodiscard]] const Image& image() const { return _image; }
+  [[nodiscard]] const Bitmap& image() const { return _image; }
   [[nodiscard]] uint64_t version() const { return _version; }
   detail::GpuResource& gpu() const { return _gpu; }
 
  private:
-  Image _image;
+  Bitmap _image;
   uint64_t _version = 1;
   mutable detail::GpuResource _gpu;
 };

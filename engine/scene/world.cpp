@@ -78,6 +78,7 @@ World::~World() {
   }
   _objects.clear();
   _routines.StopAll();
+  while (!_attachments.empty()) _attachments.pop_back();
   while (!_systems.empty()) _systems.pop_back();
   _assets.reset();
   _scenes.reset();

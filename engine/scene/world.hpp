@@ -85,6 +85,11 @@ class World {
   template <class T>
   [[nodiscard]] T* GetSystem() const;
 
+  /// Per-world state of a module, made on first use (T is constructed from
+  /// the world) and destroyed with the world, after its objects.
+  template <class T>
+  [[nodiscard]] T& Attachment();
+
   /// A new object at the root of the active scene (created and woken at once).
   GameObject* CreateGameObject(std::string name = "GameObject");
   /// Copies an object and its children, components and field values;
@@ -174,6 +179,7 @@ class World {
   std::unique_ptr<AssetStore> _assets;
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _attachments;
   std::vector<Component*> _lists[3];
   bool _listDirty[3] = {false, false, false};
   std::vector<Handle<Component>> _pendingStart;
@@ -193,6 +199,17 @@ T* World::GetSystem() const {
     if (type == typeid(T)) return static_cast<T*>(system.get());
   }
   return nullptr;
+}
+
+template <class T>
+T& World::Attachment() {
+  for (const auto& [type, state] : _attachments) {
+    if (type == typeid(T)) return *static_cast<T*>(state.get());
+  }
+  auto made = std::make_shared<T>(*this);
+  T& ref = *made;
+  _attachments.emplace_back(typeid(T), std::move(made));
+  return ref;
 }
 
 template <class T>

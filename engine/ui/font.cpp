@@ -32,7 +32,8 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
   font->_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   font->_impl = std::make_unique<Impl>();
   const int offset = stbtt_GetFontOffsetForIndex(font->_data.data(), 0);
-  if (font->_data.size() < 12 || offset < 0 || stbtt_InitFont(&font->_impl->info, font->_data.data(), offset) == 0) {
+  if (font->_data.size() < 12 || offset < 0 ||
+      stbtt_InitFont(&font->_impl->info, font->_data.data(), offset) == 0) {
     throw ContentError(path.string() + ": not a TrueType font");
   }
   font->name = path.stem().string();
@@ -76,7 +77,8 @@ float Font::LineHeight(int pixelSize) const {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left), static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left), static_cast<int>(right))) *
          Scale(pixelSize);
 }
 
@@ -90,7 +92,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
   stbtt_GetCodepointHMetrics(&_impl->info, static_cast<int>(codepoint), &advance, &bearing);
   glyph.advance = static_cast<float>(advance) * scale;
   int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* bitmap = stbtt_GetCodepointBitmap(&_impl->info, scale, scale, static_cast<int>(codepoint), &w, &h, &xoff, &yoff);
+  unsigned char* bitmap =
+      stbtt_GetCodepointBitmap(&_impl->info, scale, scale, static_cast<int>(codepoint), &w, &h, &xoff, &yoff);
   if (bitmap != nullptr && w > 0 && h > 0) {
     if (_shelfX + w + 1 >= kAtlasSize) {
       _shelfX = 1;

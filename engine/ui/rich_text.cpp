@@ -18,9 +18,9 @@ enum class Tag { Bold, Italic, Color, Size };
 
 std::optional<Color> ParseHtmlColor(std::string_view v) {
   static const std::pair<const char*, Color> names[] = {
-      {"red", {1, 0, 0, 1}},     {"green", {0, 0.5f, 0, 1}},   {"blue", {0, 0, 1, 1}},
-      {"white", {1, 1, 1, 1}},   {"black", {0, 0, 0, 1}},      {"yellow", {1, 0.92f, 0.016f, 1}},
-      {"cyan", {0, 1, 1, 1}},    {"magenta", {1, 0, 1, 1}},    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"red", {1, 0, 0, 1}},       {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},
+      {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},    {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"cyan", {0, 1, 1, 1}},      {"magenta", {1, 0, 1, 1}},  {"grey", {0.5f, 0.5f, 0.5f, 1}},
       {"orange", {1, 0.65f, 0, 1}}};
   for (const auto& [name, color] : names) {
     if (v == name) return color;
@@ -84,7 +84,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool richText) {
       int size = 0;
       const std::string_view n = tag.substr(5);
       const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), size);
-      if (ec == std::errc() && p == n.data() + n.size() && size > 0) open(Tag::Size, [&](Style& s) { s.size = size; });
+      if (ec == std::errc() && p == n.data() + n.size() && size > 0)
+        open(Tag::Size, [&](Style& s) { s.size = size; });
     } else if (tag == "/b") {
       handled = close(Tag::Bold);
     } else if (tag == "/i") {

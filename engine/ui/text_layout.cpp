@@ -75,7 +75,8 @@ Rect LayoutText(std::string_view text, const TextSettings& s, const Rect& rect, 
     Line* line = &lines.back();
     if (!line->items.empty()) {
       const Item& prev = line->items.back();
-      if (prev.font == item.font && prev.size == item.size) line->width += item.font->Kerning(prev.cp, item.cp, item.size);
+      if (prev.font == item.font && prev.size == item.size)
+        line->width += item.font->Kerning(prev.cp, item.cp, item.size);
     }
     item.x = line->width;
     if (s.wrap && item.cp != ' ' && item.x + item.advance > rect.width && !line->items.empty()) {
@@ -105,7 +106,8 @@ Rect LayoutText(std::string_view text, const TextSettings& s, const Rect& rect, 
     // Trailing spaces do not count for alignment.
     while (!line.items.empty() && line.items.back().cp == ' ') line.items.pop_back();
     line.width = line.items.empty() ? 0 : line.items.back().x + line.items.back().advance;
-    const Font* font = line.items.empty() ? (s.font ? s.font.get() : Font::Default(s.fontStyle).get()) : nullptr;
+    const Font* font =
+        line.items.empty() ? (s.font ? s.font.get() : Font::Default(s.fontStyle).get()) : nullptr;
     if (font != nullptr) {
       line.ascent = font->Ascent(s.fontSize);
       line.height = font->LineHeight(s.fontSize);
@@ -126,7 +128,7 @@ Rect LayoutText(std::string_view text, const TextSettings& s, const Rect& rect, 
   Vector2 hi{rect.xMin(), rect.yMin()};
   for (const Line& line : lines) {
     const float baseline = std::round(top - line.ascent);
-    const float left = std::round(column == 0 ? rect.xMin()
+    const float left = std::round(column == 0   ? rect.xMin()
                                   : column == 1 ? rect.center().x - line.width * 0.5f
                                                 : rect.xMax() - line.width);
     for (const Item& it : line.items) {

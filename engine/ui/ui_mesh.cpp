@@ -2,7 +2,8 @@
 
 namespace engine {
 
-void UiMesh::AddQuad(const std::shared_ptr<Texture2D>& texture, const Rect& r, const Rect& uv, const Color& color) {
+void UiMesh::AddQuad(const std::shared_ptr<Texture2D>& texture, const Rect& r, const Rect& uv,
+                     const Color& color) {
   if (r.width == 0 || r.height == 0) return;
   if (_batches.empty() || _batches.back().texture != texture) _batches.push_back({texture, {}});
   std::vector<UiVertex>& v = _batches.back().vertices;
@@ -14,7 +15,8 @@ void UiMesh::AddQuad(const std::shared_ptr<Texture2D>& texture, const Rect& r, c
 }
 
 void UiMesh::Draw(Graphics& graphics, int targetWidth, int targetHeight) const {
-  for (const UiDrawBatch& b : _batches) graphics.DrawUi(b.vertices, b.texture.get(), targetWidth, targetHeight);
+  for (const UiDrawBatch& b : _batches)
+    graphics.DrawUi(b.vertices, b.texture.get(), targetWidth, targetHeight);
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ struct UiDrawBatch {
 class UiMesh {
  public:
   /// A rectangle with texture area `uv`; a null texture draws plain colour.
-  void AddQuad(const std::shared_ptr<Texture2D>& texture, const Rect& rect, const Rect& uv, const Color& color);
+  void AddQuad(const std::shared_ptr<Texture2D>& texture, const Rect& rect, const Rect& uv,
+               const Color& color);
   void Clear() { _batches.clear(); }
   [[nodiscard]] const std::vector<UiDrawBatch>& batches() const { return _batches; }
   /// Draws every batch over the target.

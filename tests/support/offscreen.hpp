@@ -16,34 +16,36 @@
 namespace support {
 
 inline engine::Display* OffscreenDisplay(int width, int height, std::string& reason) {
-  static std::unique_ptr<engine::Display> display;
+  // Never closed: closing unloads Mesa's driver, whose leftovers the leak
+  // checker would then report as leaks of an unknown module.
+  static engine::Display* display = nullptr;
   static std::string failure;
   if (!failure.empty()) {
     reason = failure;
     return nullptr;
   }
   if (display == nullptr) {
-    display = std::make_unique<engine::Display>();
-    if (!display->Open({.width = width, .height = height, .headless = true})) {
-      failure = display->error();
+    auto opened = std::make_unique<engine::Display>();
+    if (!opened->Open({.width = width, .height = height, .headless = true})) {
+      failure = opened->error();
       reason = failure;
-      display.reset();
       return nullptr;
     }
+    display = opened.release();
   }
   if (display->width() != width || display->height() != height) display->Resize(width, height);
   display->BeginFrame();
   display->graphics().ResetStats();
-  return display.get();
+  return display;
 }
 
-inline bool PixelIs(const engine::Image& image, int x, int y, engine::Color32 c, int tolerance = 2) {
+inline bool PixelIs(const engine::Bitmap& image, int x, int y, engine::Color32 c, int tolerance = 2) {
   const engine::Color32 p = image.GetPixel(x, y);
-  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance &&
-         std::abs(p.a - c.a) <= tolerance;
+  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+         std::abs(p.b - c.b) <= tolerance && std::abs(p.a - c.a) <= tolerance;
 }
 
-inline int CountPixels(const engine::Image& image, engine::Color32 c, int tolerance = 2) {
+inline int CountPixels(const engine::Bitmap& image, engine::Color32 c, int tolerance = 2) {
   int n = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) n += PixelIs(image, x, y, c, tolerance) ? 1 : 0;
@@ -53,7 +55,7 @@ inline int CountPixels(const engine::Image& image, engine::Color32 c, int tolera
 
 }  // namespace support
 
-#define TUMBO_REQUIRE_GL(display, width, height)                                      \
-  std::string tumbo_gl_reason_;                                                       \
+#define TUMBO_REQUIRE_GL(display, width, height)                                           \
+  std::string tumbo_gl_reason_;                                                            \
   engine::Display* display = ::support::OffscreenDisplay(width, height, tumbo_gl_reason_); \
   if (display == nullptr) GTEST_SKIP() << "no GL context: " << tumbo_gl_reason_

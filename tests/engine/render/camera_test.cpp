@@ -42,11 +42,14 @@ TEST_P(CameraViewTest, ConversionsRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lenses, CameraViewTest,
-    testing::Values(ViewCase{"ortho", {.orthographic = true, .orthographicSize = 5}, {0, 0, -10}, {0, 0, 0}},
-                    ViewCase{"orthoTurned", {.orthographic = true, .orthographicSize = 3}, {1, 2, 3}, {30, 45, 10}},
-                    ViewCase{"perspective", {.fieldOfView = 60}, {0, 1, -10}, {10, 0, 0}},
-                    ViewCase{"perspectiveViewport",
-                             {.fieldOfView = 40, .rect = {0.25f, 0.5f, 0.5f, 0.5f}}, {-3, 0, 2}, {0, 200, 0}}),
+    testing::Values(
+        ViewCase{"ortho", {.orthographic = true, .orthographicSize = 5}, {0, 0, -10}, {0, 0, 0}},
+        ViewCase{"orthoTurned", {.orthographic = true, .orthographicSize = 3}, {1, 2, 3}, {30, 45, 10}},
+        ViewCase{"perspective", {.fieldOfView = 60}, {0, 1, -10}, {10, 0, 0}},
+        ViewCase{"perspectiveViewport",
+                 {.fieldOfView = 40, .rect = {0.25f, 0.5f, 0.5f, 0.5f}},
+                 {-3, 0, 2},
+                 {0, 200, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PointCase {

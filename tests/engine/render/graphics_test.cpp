@@ -22,7 +22,7 @@ ViewSetup OrthoView(float size, int w, int h, Color background = {0, 0, 0, 1}) {
 }
 
 // Bounding box of the pixels of one colour: (x0, y0, x1, y1), inclusive.
-glm::ivec4 Extent(const Image& image, Color32 c) {
+glm::ivec4 Extent(const Bitmap& image, Color32 c) {
   glm::ivec4 box{image.width(), image.height(), -1, -1};
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -49,7 +49,7 @@ TEST_P(OrthoBoxTest, UnlitBoxCoversTheExpectedPixels) {
   red.SetColor(Color{1, 0, 0, 1});
   const DrawItem item{.mesh = box.get(), .material = &red};
   display->graphics().DrawView(OrthoView(GetParam().orthographicSize, 100, 100), {&item, 1});
-  const Image frame = display->ReadPixels();
+  const Bitmap frame = display->ReadPixels();
   EXPECT_EQ(Extent(frame, kRed), GetParam().extent);
   const glm::ivec4 e = GetParam().extent;
   EXPECT_EQ(support::CountPixels(frame, kRed), (e.z - e.x + 1) * (e.w - e.y + 1)) << "the box is solid";
@@ -65,7 +65,8 @@ TEST(GraphicsTest, BoxMovedRightAndUpLandsRightAndUpOnScreen) {
   const auto box = CreateBoxMesh({2, 2, 2});
   Material red("Unlit/Color");
   red.SetColor(Color{1, 0, 0, 1});
-  const DrawItem item{.mesh = box.get(), .material = &red, .localToWorld = glm::translate(Matrix4x4{1}, {3, 2, 0})};
+  const DrawItem item{
+      .mesh = box.get(), .material = &red, .localToWorld = glm::translate(Matrix4x4{1}, {3, 2, 0})};
   display->graphics().DrawView(OrthoView(5, 100, 100), {&item, 1});
   EXPECT_EQ(Extent(display->ReadPixels(), kRed), (glm::ivec4{70, 60, 89, 79}));
 }
@@ -95,7 +96,7 @@ TEST_P(TextureOffsetTest, OffsetAndScaleMoveThePicture) {
   material.SetMainTextureScale(GetParam().scale);
   const DrawItem item{.mesh = quad.get(), .material = &material};
   display->graphics().DrawView(OrthoView(5, 64, 64, {1, 0, 0, 1}), {&item, 1});
-  const Image frame = display->ReadPixels();
+  const Bitmap frame = display->ReadPixels();
   EXPECT_TRUE(support::PixelIs(frame, 8, 32, GetParam().left));
   EXPECT_TRUE(support::PixelIs(frame, 56, 32, GetParam().right));
 }
@@ -151,15 +152,18 @@ TEST(GraphicsTest, ItemsSharingMeshAndMaterialDrawInOneCall) {
   blue.SetColor("_Color", Color{0, 0, 1, 1});
   std::vector<DrawItem> items;
   for (int i = 0; i < 50; ++i) {
-    items.push_back({.mesh = box.get(), .material = &shared,
+    items.push_back({.mesh = box.get(),
+                     .material = &shared,
                      .localToWorld = glm::translate(Matrix4x4{1}, {i % 10 - 4.5f, i / 10 - 2.0f, 0})});
   }
   items.push_back({.mesh = box.get(), .material = &other});
-  items.push_back({.mesh = box.get(), .material = &shared,
-                   .localToWorld = glm::translate(Matrix4x4{1}, {0, 4, 0}), .block = &blue});
+  items.push_back({.mesh = box.get(),
+                   .material = &shared,
+                   .localToWorld = glm::translate(Matrix4x4{1}, {0, 4, 0}),
+                   .block = &blue});
   display->graphics().DrawView(OrthoView(5, 64, 64), items);
   EXPECT_EQ(display->graphics().drawCalls(), 3) << "50 shared, one other material, one with a block";
-  const Image frame = display->ReadPixels();
+  const Bitmap frame = display->ReadPixels();
   EXPECT_GT(support::CountPixels(frame, Color32{0, 0, 255, 255}), 0) << "the block's colour is drawn";
   EXPECT_EQ(shared.color(), (Color{1, 1, 1, 1})) << "the block leaves the material alone";
 }
@@ -172,9 +176,11 @@ TEST(GraphicsTest, SortingOrderDecidesWhichOverlapDrawsOnTop) {
   Material green("Unlit/Transparent");
   green.SetColor(Color{0, 1, 0, 1});
   // The green quad is nearer, but the red one has the higher sorting order.
-  const std::vector<DrawItem> items{
-      {.mesh = quad.get(), .material = &red, .sortingOrder = 2},
-      {.mesh = quad.get(), .material = &green, .localToWorld = glm::translate(Matrix4x4{1}, {0, 0, -1}), .sortingOrder = 1}};
+  const std::vector<DrawItem> items{{.mesh = quad.get(), .material = &red, .sortingOrder = 2},
+                                    {.mesh = quad.get(),
+                                     .material = &green,
+                                     .localToWorld = glm::translate(Matrix4x4{1}, {0, 0, -1}),
+                                     .sortingOrder = 1}};
   display->graphics().DrawView(OrthoView(5, 16, 16), items);
   EXPECT_TRUE(support::PixelIs(display->ReadPixels(), 8, 8, kRed));
 }
@@ -187,7 +193,7 @@ TEST(GraphicsTest, ViewportLimitsDrawingAndClearing) {
   const ViewSetup view{cam.worldToCameraMatrix(), cam.projectionMatrix(), cam.pixelRect(),
                        CameraClearFlags::SolidColor, Color{1, 1, 1, 1}};
   display->graphics().DrawView(view, {});
-  const Image frame = display->ReadPixels();
+  const Bitmap frame = display->ReadPixels();
   EXPECT_TRUE(support::PixelIs(frame, 5, 10, kBlack));
   EXPECT_TRUE(support::PixelIs(frame, 35, 10, kWhite));
   EXPECT_EQ(support::CountPixels(frame, kWhite), 20 * 20);

@@ -86,7 +86,7 @@ TEST_F(RendererTest, MaterialCopyLeavesTheSharedMaterialAlone) {
   EXPECT_EQ(left->sharedMaterial(), shared);
   EXPECT_EQ(shared->color(), (Color{1, 0, 0, 1}));
   Step();
-  const Image frame = display->ReadPixels();
+  const Bitmap frame = display->ReadPixels();
   EXPECT_TRUE(support::PixelIs(frame, 20, 50, kRed));
   EXPECT_TRUE(support::PixelIs(frame, 80, 50, Color32{0, 255, 0, 255}));
   shared->SetColor(Color{0, 0, 1, 1});
@@ -122,7 +122,7 @@ TEST_F(RendererTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   front->rect = {0.5f, 0, 0.5f, 1};
   front->backgroundColor = {1, 1, 1, 1};
   Step();
-  const Image frame = display->ReadPixels();
+  const Bitmap frame = display->ReadPixels();
   EXPECT_TRUE(support::PixelIs(frame, 5, 10, Color32{0, 0, 255, 255}));
   EXPECT_TRUE(support::PixelIs(frame, 35, 10, Color32{255, 255, 255, 255}));
 }
@@ -135,7 +135,7 @@ TEST_F(RendererTest, LineDrawsBetweenItsPointsWithItsWidth) {
   line->startWidth = line->endWidth = 1;
   line->startColor = line->endColor = {1, 0, 0, 1};
   Step();
-  const Image frame = display->ReadPixels();
+  const Bitmap frame = display->ReadPixels();
   EXPECT_TRUE(support::PixelIs(frame, 50, 50, kRed));
   EXPECT_TRUE(support::PixelIs(frame, 50, 58, kBlack)) << "one unit wide: 10 pixels";
   EXPECT_TRUE(support::PixelIs(frame, 95, 50, kBlack)) << "ends at x = 4";

@@ -1,5 +1,5 @@
 #pragma once
-/// `Image`: RGBA pixels with 8 bits per channel in CPU memory. Row 0 is the
+/// `Bitmap`: RGBA pixels with 8 bits per channel in CPU memory. Row 0 is the
 /// bottom row, as in textures and in pixels read back from the GPU; PNG files
 /// are written and read top row first, so `LoadPng` and `SavePng` flip.
 
@@ -23,11 +23,11 @@ struct Color32 {
 [[nodiscard]] Color32 ToColor32(const Color& c);
 [[nodiscard]] Color ToColor(Color32 c);
 
-class Image {
+class Bitmap {
  public:
-  Image() = default;
+  Bitmap() = default;
   /// Transparent black pixels; negative sizes read as 0.
-  Image(int width, int height);
+  Bitmap(int width, int height);
 
   [[nodiscard]] int width() const { return _width; }
   [[nodiscard]] int height() const { return _height; }
@@ -45,9 +45,9 @@ class Image {
 
   /// Reads a PNG (or any format stb_image reads). A missing or malformed file
   /// raises a `ContentError` naming the file and the decoder's reason.
-  [[nodiscard]] static Image LoadPng(const std::filesystem::path& path);
+  [[nodiscard]] static Bitmap LoadPng(const std::filesystem::path& path);
   /// Decodes an image held in memory; `origin` names it in the error.
-  [[nodiscard]] static Image DecodePng(const uint8_t* data, size_t size, const std::string& origin);
+  [[nodiscard]] static Bitmap DecodePng(const uint8_t* data, size_t size, const std::string& origin);
   /// Writes the image as a PNG, creating the parent folder; raises an `Error`
   /// naming the path when it cannot be written.
   void SavePng(const std::filesystem::path& path) const;

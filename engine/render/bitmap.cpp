@@ -1,4 +1,4 @@
-#include "engine/render/image.hpp"
+#include "engine/render/bitmap.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -24,24 +24,24 @@ Color32 ToColor32(const Color& c) {
 
 Color ToColor(Color32 c) { return Color{c.r, c.g, c.b, c.a} / 255.0f; }
 
-Image::Image(int width, int height)
+Bitmap::Bitmap(int width, int height)
     : _width(std::max(width, 0)),
       _height(std::max(height, 0)),
       _bytes(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0) {}
 
-Color32 Image::GetPixel(int x, int y) const {
+Color32 Bitmap::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return Color32{0, 0, 0, 0};
   const uint8_t* p = &_bytes[(static_cast<size_t>(y) * _width + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::SetPixel(int x, int y, Color32 c) {
+void Bitmap::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return;
   uint8_t* p = &_bytes[(static_cast<size_t>(y) * _width + x) * 4];
   p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
 }
 
-void Image::Fill(Color32 c) {
+void Bitmap::Fill(Color32 c) {
   for (size_t i = 0; i < _bytes.size(); i += 4) {
     _bytes[i] = c.r, _bytes[i + 1] = c.g, _bytes[i + 2] = c.b, _bytes[i + 3] = c.a;
   }
@@ -60,12 +60,12 @@ void FlipRows(std::vector<uint8_t>& bytes, int width, int height) {
   }
 }
 
-Image FromStb(stbi_uc* pixels, int width, int height, const std::string& origin) {
+Bitmap FromStb(stbi_uc* pixels, int width, int height, const std::string& origin) {
   if (pixels == nullptr) {
     const char* reason = stbi_failure_reason();
     throw ContentError(origin + ": cannot decode image: " + (reason != nullptr ? reason : "unknown error"));
   }
-  Image image(width, height);
+  Bitmap image(width, height);
   std::memcpy(image.bytes().data(), pixels, image.bytes().size());
   stbi_image_free(pixels);
   FlipRows(image.bytes(), width, height);
@@ -73,7 +73,7 @@ Image FromStb(stbi_uc* pixels, int width, int height, const std::string& origin)
 }
 }  // namespace
 
-Image Image::LoadPng(const std::filesystem::path& path) {
+Bitmap Bitmap::LoadPng(const std::filesystem::path& path) {
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -81,7 +81,7 @@ Image Image::LoadPng(const std::filesystem::path& path) {
   return FromStb(pixels, width, height, path.string());
 }
 
-Image Image::DecodePng(const uint8_t* data, size_t size, const std::string& origin) {
+Bitmap Bitmap::DecodePng(const uint8_t* data, size_t size, const std::string& origin) {
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -89,7 +89,7 @@ Image Image::DecodePng(const uint8_t* data, size_t size, const std::string& orig
   return FromStb(pixels, width, height, origin);
 }
 
-void Image::SavePng(const std::filesystem::path& path) const {
+void Bitmap::SavePng(const std::filesystem::path& path) const {
   if (path.has_parent_path()) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

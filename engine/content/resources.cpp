@@ -1,0 +1,141 @@
+#include "engine/content/resources.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/error.hpp"
+#include "engine/scene/asset_store.hpp"
+#include "engine/scene/scene_loader.hpp"
+
+namespace engine {
+namespace {
+
+struct AssetTypeRegistry {
+  std::map<std::string, const DataAssetType*, std::less<>> byName;
+  std::map<std::string, std::vector<const DataAssetType*>, std::less<>> byShortName;
+};
+
+AssetTypeRegistry& Types() {
+  static AssetTypeRegistry registry;
+  return registry;
+}
+
+std::filesystem::path Root(const World& world) { return world.contentRoot() / "resources"; }
+
+const bool kLoaderRegistered = [] {
+  AssetStore::RegisterLoader("resources", [](World& world, const std::string& path) -> Object* {
+    return ResourceIndex::Of(world).Load(path.substr(std::string("resources/").size()));
+  });
+  return true;
+}();
+
+}  // namespace
+
+void DataAssetType::Register(const DataAssetType& type) {
+  AssetTypeRegistry& r = Types();
+  r.byName[type.name] = &type;
+  const size_t dot = type.name.rfind('.');
+  if (dot != std::string::npos) r.byShortName[type.name.substr(dot + 1)].push_back(&type);
+}
+
+const DataAssetType* DataAssetType::Find(std::string_view name) {
+  const AssetTypeRegistry& r = Types();
+  if (const auto it = r.byName.find(name); it != r.byName.end()) return it->second;
+  if (const auto it = r.byShortName.find(name); it != r.byShortName.end() && it->second.size() == 1) {
+    return it->second.front();
+  }
+  return nullptr;
+}
+
+ResourceIndex::ResourceIndex(World& world) : _world(world) { (void)kLoaderRegistered; }
+
+ResourceIndex& ResourceIndex::Of(World& world) { return world.Attachment<ResourceIndex>(); }
+
+const std::vector<std::string>& ResourceIndex::paths() {
+  if (_scanned) return _paths;
+  _scanned = true;
+  const std::filesystem::path root = Root(_world);
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    std::filesystem::path relative = std::filesystem::relative(it->path(), root);
+    relative.replace_extension();
+    _paths.push_back(relative.generic_string());
+  }
+  std::sort(_paths.begin(), _paths.end());
+  return _paths;
+}
+
+Object* ResourceIndex::Load(const std::string& path) {
+  if (const auto it = _loaded.find(path); it != _loaded.end()) return it->second;
+  const auto& all = paths();
+  if (!std::binary_search(all.begin(), all.end(), path)) return nullptr;
+  Object* object = LoadFile(path);
+  _loaded[path] = object;
+  return object;
+}
+
+std::vector<Object*> ResourceIndex::LoadAll(const std::string& folder) {
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<Object*> out;
+  for (const std::string& path : paths()) {
+    if (!prefix.empty() && path.rfind(prefix, 0) != 0) continue;
+    if (Object* o = Load(path)) out.push_back(o);
+  }
+  return out;
+}
+
+Object* ResourceIndex::LoadFile(const std::string& path) {
+  const std::filesystem::path file = Root(_world) / (path + ".json");
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  Json root;
+  try {
+    root = Json::parse(text.str());
+  } catch (const Json::parse_error& e) {
+    throw ContentError(file.string(), "", std::string("malformed JSON at byte ") + std::to_string(e.byte) + ": " +
+                                              e.what());
+  }
+  const auto typeKey = root.is_object() ? root.find("type") : root.end();
+  if (typeKey == root.end()) return LoadTemplateFile(_world, file);
+  LoadContext ctx(_world, file.string());
+  if (!typeKey->is_string()) {
+    PointerScope scope(ctx, "type");
+    detail::WrongType(ctx, "a data-asset type name", *typeKey);
+  }
+  const DataAssetType* type = DataAssetType::Find(typeKey->get<std::string>());
+  if (type == nullptr || type->create == nullptr) {
+    PointerScope scope(ctx, "type");
+    ctx.Fail("unknown data-asset type \"" + typeKey->get<std::string>() + "\"");
+  }
+  std::unique_ptr<ScriptableObject> asset = type->create();
+  asset->_type = type;
+  asset->name = std::filesystem::path(path).filename().string();
+  void* self = type->self(asset.get());
+  for (const auto& [key, value] : root.items()) {
+    if (key == "type") continue;
+    PointerScope scope(ctx, key);
+    if (key == "name") {
+      detail::LoadString(asset->name, value, ctx);
+      continue;
+    }
+    const FieldInfo* field = nullptr;
+    for (const FieldInfo& f : type->fields) {
+      if (f.name == key) field = &f;
+    }
+    if (field == nullptr) ctx.Fail("unknown field \"" + key + "\" of " + type->name);
+    field->load(self, value, ctx);
+  }
+  Object* raw = asset.get();
+  _world.assets().Keep(std::move(asset));
+  return raw;
+}
+
+}  // namespace engine

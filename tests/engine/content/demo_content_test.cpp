@@ -1,0 +1,35 @@
+// Every scene of the demo's build list loads and plays headless without an
+// error line.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "engine/scene/world.hpp"
+
+namespace {
+
+std::filesystem::path DemoContent() {
+  const char* dir = std::getenv("TUMBO_SOURCE_DIR");
+  return std::filesystem::path(dir && dir[0] ? dir : TUMBO_SOURCE_DIR) / "content";
+}
+
+TEST(DemoContent, EveryBuildSceneLoadsAndPlaysWithoutErrors) {
+  std::vector<std::string> scenes;
+  {
+    engine::World world({.contentRoot = DemoContent()});
+    scenes = world.scenes().buildList();
+  }
+  ASSERT_FALSE(scenes.empty());
+  for (const std::string& name : scenes) {
+    engine::LogCapture log;
+    engine::World world({.contentRoot = DemoContent()});
+    world.scenes().LoadSceneNow(name);
+    for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);
+    for (const engine::LogLine& line : log.Lines()) {
+      EXPECT_NE(line.level, engine::LogLevel::Error) << name << ": " << line.text;
+    }
+  }
+}
+
+}  // namespace
