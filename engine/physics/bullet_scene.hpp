@@ -2,11 +2,12 @@
 /// The Bullet side of `PhysicsScene`, shared by its source files. Only
 /// engine/physics includes this header.
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -66,6 +67,14 @@ struct BodyRecord {
   /// The active solid colliders, in compound order.
   std::vector<ColliderRecord*> children;
   Vector3 pendingAngularAcceleration{0, 0, 0};
+  /// Frame of the Bullet body in the body's frame. A body with one solid
+  /// collider uses that collider's shape directly, placed (and centred) where
+  /// the collider is: a compound would drop the contact of a shape that rests
+  /// exactly on another, as its child bounds test has no margin.
+  btTransform shapeOffset = btTransform::getIdentity();
+
+  /// The body's frame in world space.
+  [[nodiscard]] btTransform Frame() const { return rigid->getWorldTransform() * shapeOffset.inverse(); }
 };
 
 class FilteringDispatcher : public btCollisionDispatcher {
@@ -129,7 +138,8 @@ struct PhysicsScene::Impl {
   [[nodiscard]] float QueryLength(const btVector3& origin) const;
   /// Whether a query with these settings reports the collider.
   [[nodiscard]] bool QueryAccepts(const ColliderRecord& c, uint32_t layerMask, bool hitTriggers) const;
-  [[nodiscard]] bool QueryMayAccept(const btCollisionObject* object, uint32_t layerMask, bool hitTriggers) const;
+  [[nodiscard]] bool QueryMayAccept(const btCollisionObject* object, uint32_t layerMask,
+                                    bool hitTriggers) const;
 };
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }

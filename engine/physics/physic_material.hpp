@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class T>
+class Fields;
+
 /// How the values of two touching surfaces combine. When the two surfaces ask
 /// for different modes the one listed later here wins:
 /// Average < Minimum < Multiply < Maximum. Values are the ones scene files store.
@@ -21,6 +24,9 @@ struct PhysicMaterial {
   float bounciness = 0.0f;
   PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
   PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+
+  /// Scene files name these fields as above.
+  static void Describe(Fields<PhysicMaterial>& f);
 
   friend bool operator==(const PhysicMaterial&, const PhysicMaterial&) = default;
 };

@@ -13,8 +13,9 @@ struct Query {
 };
 
 Query MakeQuery(const PhysicsScene& scene, uint32_t layerMask, QueryTriggerInteraction triggers) {
-  const bool hit = triggers == QueryTriggerInteraction::UseGlobal ? scene.queriesHitTriggers
-                                                                    : triggers == QueryTriggerInteraction::Collide;
+  const bool hit = triggers == QueryTriggerInteraction::UseGlobal
+                       ? scene.queriesHitTriggers
+                       : triggers == QueryTriggerInteraction::Collide;
   return {layerMask, hit};
 }
 
@@ -43,27 +44,29 @@ bool StartsInside(const PhysicsScene& scene, const ColliderRecord& c, Vector3 or
 
 class RayCollector : public btCollisionWorld::RayResultCallback {
  public:
-  RayCollector(const PhysicsScene& scene, const PhysicsScene::Impl& impl, Query query, btVector3 from, btVector3 to,
-               float length, bool closest)
+  RayCollector(const PhysicsScene& scene, const PhysicsScene::Impl& impl, Query query, btVector3 from,
+               btVector3 to, float length, bool closest)
       : _scene(scene), _impl(impl), _query(query), _from(from), _to(to), _length(length), _closest(closest) {
     m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     if (!scene.queriesHitBackfaces) m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return _impl.QueryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), _query.layerMask,
-                                _query.hitTriggers);
+    return _impl.QueryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                _query.layerMask, _query.hitTriggers);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const bool triangle = r.m_localShapeInfo != nullptr && r.m_localShapeInfo->m_shapePart >= 0;
     const int child = r.m_localShapeInfo != nullptr && !triangle ? r.m_localShapeInfo->m_triangleIndex : -1;
     const ColliderRecord* c = _impl.Resolve(r.m_collisionObject, child);
-    if (c == nullptr || !_impl.QueryAccepts(*c, _query.layerMask, _query.hitTriggers)) return m_closestHitFraction;
+    if (c == nullptr || !_impl.QueryAccepts(*c, _query.layerMask, _query.hitTriggers))
+      return m_closestHitFraction;
     const btVector3 point = _from.lerp(_to, r.m_hitFraction);
     if (r.m_hitFraction <= 0 && StartsInside(_scene, *c, FromBt(_from))) return m_closestHitFraction;
-    const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     PhysicsHit hit;
     hit.collider = c->id;
     hit.body = c->body != nullptr ? c->body->id : BodyId{};
@@ -95,19 +98,20 @@ class SweepCollector : public btCollisionWorld::ConvexResultCallback {
       : _impl(impl), _query(query), _skip(std::move(skip)), _length(length), _closest(closest) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return _impl.QueryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), _query.layerMask,
-                                _query.hitTriggers);
+    return _impl.QueryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                _query.layerMask, _query.hitTriggers);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const bool triangle = r.m_localShapeInfo != nullptr && r.m_localShapeInfo->m_shapePart >= 0;
     const int child = r.m_localShapeInfo != nullptr && !triangle ? r.m_localShapeInfo->m_triangleIndex : -1;
     const ColliderRecord* c = _impl.Resolve(r.m_hitCollisionObject, child);
-    if (c == nullptr || !_impl.QueryAccepts(*c, _query.layerMask, _query.hitTriggers)) return m_closestHitFraction;
+    if (c == nullptr || !_impl.QueryAccepts(*c, _query.layerMask, _query.hitTriggers))
+      return m_closestHitFraction;
     if (std::binary_search(_skip.begin(), _skip.end(), c->id)) return m_closestHitFraction;
-    const btVector3 normal = normalInWorldSpace
-                                 ? r.m_hitNormalLocal
-                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 normal =
+        normalInWorldSpace ? r.m_hitNormalLocal
+                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     PhysicsHit hit;
     hit.collider = c->id;
     hit.body = c->body != nullptr ? c->body->id : BodyId{};
@@ -135,8 +139,8 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
       : _impl(impl), _query(query), _probe(probe) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return _impl.QueryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), _query.layerMask,
-                                _query.hitTriggers);
+    return _impl.QueryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                _query.layerMask, _query.hitTriggers);
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int, int index0,
@@ -191,7 +195,8 @@ bool PhysicsScene::Impl::QueryAccepts(const ColliderRecord& c, uint32_t layerMas
   return LayerIn(c.def.layer, layerMask);
 }
 
-bool PhysicsScene::Impl::QueryMayAccept(const btCollisionObject* object, uint32_t layerMask, bool hitTriggers) const {
+bool PhysicsScene::Impl::QueryMayAccept(const btCollisionObject* object, uint32_t layerMask,
+                                        bool hitTriggers) const {
   const ObjectOwner* owner = OwnerOf(object);
   if (owner == nullptr) return false;
   if (owner->collider != nullptr) return QueryAccepts(*owner->collider, layerMask, hitTriggers);
@@ -250,7 +255,8 @@ std::vector<PhysicsHit> PhysicsScene::RaycastAll(Vector3 origin, Vector3 directi
 
 std::optional<PhysicsHit> PhysicsScene::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                 uint32_t layerMask, QueryTriggerInteraction triggers) const {
-  std::vector<PhysicsHit> hits = Ray(*this, *_impl, origin, direction, maxDistance, layerMask, triggers, true);
+  std::vector<PhysicsHit> hits =
+      Ray(*this, *_impl, origin, direction, maxDistance, layerMask, triggers, true);
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }
@@ -261,9 +267,11 @@ std::vector<PhysicsHit> PhysicsScene::SphereCastAll(Vector3 origin, float radius
   return Sweep(*this, *_impl, origin, radius, direction, maxDistance, layerMask, triggers, false);
 }
 
-std::optional<PhysicsHit> PhysicsScene::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                                   uint32_t layerMask, QueryTriggerInteraction triggers) const {
-  std::vector<PhysicsHit> hits = Sweep(*this, *_impl, origin, radius, direction, maxDistance, layerMask, triggers, true);
+std::optional<PhysicsHit> PhysicsScene::SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                                   float maxDistance, uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) const {
+  std::vector<PhysicsHit> hits =
+      Sweep(*this, *_impl, origin, radius, direction, maxDistance, layerMask, triggers, true);
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }

@@ -13,10 +13,15 @@ namespace {
 constexpr int kMobileGroup = 1;
 constexpr int kStaticGroup = 2;
 constexpr float kMinExtent = 1e-4f;
+// Contact points this close count as touching. Bullet's distance of a body
+// resting or rolling on another wavers around 0 by a few millionths of a
+// metre; a strict test at 0 would make such a pair exit and enter again.
+constexpr float kTouchTolerance = 1e-3f;
 
 const ColliderRecord* ColliderOfWrapper(const btCollisionObjectWrapper* wrap) {
   for (const btCollisionObjectWrapper* w = wrap; w != nullptr; w = w->m_parent) {
-    if (void* user = w->getCollisionShape()->getUserPointer()) return static_cast<const ColliderRecord*>(user);
+    if (void* user = w->getCollisionShape()->getUserPointer())
+      return static_cast<const ColliderRecord*>(user);
   }
   const ObjectOwner* owner = OwnerOf(wrap->getCollisionObject());
   return owner == nullptr ? nullptr : owner->collider;
@@ -36,8 +41,34 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, 
     cp.m_combinedRestitution =
         CombineMaterialValue(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
   }
-  if (c1 != nullptr && c1->edgeInfo && wrap1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+  if (c1 != nullptr && c1->edgeInfo &&
+      wrap1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+    const btVector3 before = cp.m_normalWorldOnB;
     btAdjustInternalEdgeContacts(cp, wrap1, wrap0, part1, index1);
+    const auto* triangle = static_cast<const btTriangleShape*>(wrap1->getCollisionShape());
+    const btTransform& frame = wrap1->getWorldTransform();
+    const btVector3 face = frame.getBasis() * (triangle->m_vertices1[1] - triangle->m_vertices1[0])
+                                                  .cross(triangle->m_vertices1[2] - triangle->m_vertices1[0])
+                                                  .normalized();
+    // An edge contact turned to the face normal still carries its distance to
+    // the edge; the distance that matters is to the face's plane, which the
+    // body rests on. Without this the point of the next triangle replaces the
+    // resting point and the body drops at every inner edge.
+    if (cp.m_normalWorldOnB != before && cp.m_normalWorldOnB.dot(face) > 0.9999f &&
+        wrap0->getCollisionShape()->isConvex()) {
+      const auto* convex = static_cast<const btConvexShape*>(wrap0->getCollisionShape());
+      const btTransform& other = wrap0->getWorldTransform();
+      const btVector3 deepest =
+          other(convex->localGetSupportingVertex(other.getBasis().transpose() * -cp.m_normalWorldOnB));
+      const float plane = (deepest - frame(triangle->m_vertices1[0])).dot(cp.m_normalWorldOnB);
+      if (plane < cp.m_distance1) {
+        cp.m_distance1 = plane;
+        cp.m_positionWorldOnA = deepest;
+        cp.m_positionWorldOnB = deepest - cp.m_normalWorldOnB * plane;
+        cp.m_localPointA = other.invXform(cp.m_positionWorldOnA);
+        cp.m_localPointB = frame.invXform(cp.m_positionWorldOnB);
+      }
+    }
   }
   return true;
 }
@@ -50,9 +81,12 @@ bool IsDynamic(const ObjectOwner& owner) {
   return owner.body != nullptr && owner.body->def.type == BodyType::Dynamic;
 }
 
-bool IsTrigger(const ObjectOwner& owner) { return owner.collider != nullptr && owner.collider->def.isTrigger; }
+bool IsTrigger(const ObjectOwner& owner) {
+  return owner.collider != nullptr && owner.collider->def.isTrigger;
+}
 
-btVector3 Factors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
+btVector3 Factors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y,
+                  RigidbodyConstraints z) {
   return {HasAll(c, x) ? 0.0f : 1.0f, HasAll(c, y) ? 0.0f : 1.0f, HasAll(c, z) ? 0.0f : 1.0f};
 }
 
@@ -126,14 +160,17 @@ void PhysicsScene::Impl::BuildShape(ColliderRecord& c) {
   c.meshIndices.clear();
   switch (d.shape) {
     case ShapeType::Box:
-      c.shape = std::make_unique<btBoxShape>(ToBt(glm::max(glm::abs(d.size) * s * 0.5f, Vector3(kMinExtent))));
+      c.shape =
+          std::make_unique<btBoxShape>(ToBt(glm::max(glm::abs(d.size) * s * 0.5f, Vector3(kMinExtent))));
       break;
     case ShapeType::Sphere:
-      c.shape = std::make_unique<btSphereShape>(std::max(std::fabs(d.radius) * std::max({s.x, s.y, s.z}), kMinExtent));
+      c.shape = std::make_unique<btSphereShape>(
+          std::max(std::fabs(d.radius) * std::max({s.x, s.y, s.z}), kMinExtent));
       break;
     case ShapeType::Capsule: {
       const int axis = Clamp(d.direction, 0, 2);
-      const float across = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+      const float across =
+          axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
       const float radius = std::max(std::fabs(d.radius) * across, kMinExtent);
       const float length = std::max(std::fabs(d.height) * s[axis] - 2.0f * radius, 0.0f);
       if (axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(radius, length);
@@ -184,7 +221,7 @@ void PhysicsScene::Impl::BuildShape(ColliderRecord& c) {
 
 btTransform PhysicsScene::Impl::ShapeWorldTransform(const ColliderRecord& c) const {
   if (c.body == nullptr) return c.local;
-  return c.body->rigid->getWorldTransform() * c.local;
+  return c.body->Frame() * c.local;
 }
 
 void PhysicsScene::Impl::AddColliderObject(ColliderRecord& c) {
@@ -226,6 +263,7 @@ void PhysicsScene::Impl::PlaceFollowers(BodyRecord& b) {
 void PhysicsScene::Impl::RebuildBody(BodyRecord& b) {
   btRigidBody& rigid = *b.rigid;
   if (rigid.isInWorld()) world.removeRigidBody(&rigid);
+  const btTransform frame = b.Frame();
   b.children.clear();
   b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
   for (ColliderRecord* c : b.colliders) {
@@ -235,8 +273,19 @@ void PhysicsScene::Impl::RebuildBody(BodyRecord& b) {
     b.children.push_back(c);
     b.compound->addChildShape(c->local, c->shape.get());
   }
-  btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(b.empty.get()) : b.compound.get();
+  btCollisionShape* shape = b.compound.get();
+  b.shapeOffset = btTransform::getIdentity();
+  if (b.children.empty()) shape = b.empty.get();
+  if (b.children.size() == 1) {
+    shape = b.children[0]->shape.get();
+    b.shapeOffset = b.children[0]->local;
+  }
   rigid.setCollisionShape(shape);
+  const btVector3 linear = rigid.getLinearVelocity();
+  const btVector3 angular = rigid.getAngularVelocity();
+  rigid.setCenterOfMassTransform(frame * b.shapeOffset);
+  rigid.setLinearVelocity(linear);
+  rigid.setAngularVelocity(angular);
 
   const BodyDef& d = b.def;
   const bool dynamic = d.type == BodyType::Dynamic;
@@ -261,9 +310,11 @@ void PhysicsScene::Impl::RebuildBody(BodyRecord& b) {
   }
   rigid.setDamping(0, 0);
   rigid.setLinearFactor(Factors(d.constraints, RigidbodyConstraints::FreezePositionX,
-                                RigidbodyConstraints::FreezePositionY, RigidbodyConstraints::FreezePositionZ));
+                                RigidbodyConstraints::FreezePositionY,
+                                RigidbodyConstraints::FreezePositionZ));
   rigid.setAngularFactor(Factors(d.constraints, RigidbodyConstraints::FreezeRotationX,
-                                 RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ));
+                                 RigidbodyConstraints::FreezeRotationY,
+                                 RigidbodyConstraints::FreezeRotationZ));
   if (d.useGravity) {
     rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rigid.setGravity(world.getGravity());
@@ -275,7 +326,7 @@ void PhysicsScene::Impl::RebuildBody(BodyRecord& b) {
   if (dynamic && d.collisionDetectionMode != CollisionDetectionMode::Discrete && !b.children.empty()) {
     btVector3 lo;
     btVector3 hi;
-    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 half = (hi - lo) * 0.5f;
     // A sphere well inside the body, so resting contacts never stop its sweep.
     sweep = 0.5f * std::min({half.x(), half.y(), half.z()});
@@ -333,7 +384,7 @@ std::vector<Touch> PhysicsScene::Impl::GatherTouches() const {
     if (!dispatcher.Pairs(o0, o1)) continue;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
-      if (point.getDistance() > 0) continue;
+      if (point.getDistance() > kTouchTolerance) continue;
       ColliderRecord* c0 = Resolve(o0, point.m_index0);
       ColliderRecord* c1 = Resolve(o1, point.m_index1);
       if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
@@ -348,7 +399,8 @@ std::vector<Touch> PhysicsScene::Impl::GatherTouches() const {
         // Bullet's normal lies on object 1 and points towards object 0.
         const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
         const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
-        touch.contacts.push_back({FromBt(at), FromBt(normal), point.getDistance(), point.getAppliedImpulse()});
+        touch.contacts.push_back(
+            {FromBt(at), FromBt(normal), point.getDistance(), point.getAppliedImpulse()});
         touch.impulse = FromBt(normal * point.getAppliedImpulse());
         auto velocityAt = [&](const ColliderRecord* c) {
           if (c->body == nullptr) return btVector3(0, 0, 0);
@@ -360,7 +412,8 @@ std::vector<Touch> PhysicsScene::Impl::GatherTouches() const {
       touches.push_back(std::move(touch));
     }
   }
-  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+  std::stable_sort(touches.begin(), touches.end(),
+                   [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
   std::vector<Touch> merged;
   for (Touch& t : touches) {
     if (!merged.empty() && merged.back().pair == t.pair) {
@@ -404,7 +457,7 @@ BodyId PhysicsScene::CreateBody(const BodyDef& def) {
 void PhysicsScene::DestroyBody(BodyId id) {
   BodyRecord* b = _impl->Body(id);
   if (b == nullptr) return;
-  const btTransform pose = b->rigid->getWorldTransform();
+  const btTransform pose = b->Frame();
   const std::vector<ColliderRecord*> attached = b->colliders;
   if (b->rigid->isInWorld()) _impl->world.removeRigidBody(b->rigid.get());
   for (ColliderRecord* c : attached) {
@@ -574,7 +627,8 @@ Vector3 PhysicsScene::ClosestPoint(ColliderId id, Vector3 point) const {
         if (dist < best) best = dist, nearest = q;
       };
       const std::vector<int>& idx = c->meshIndices;
-      for (size_t i = 0; i + 2 < idx.size(); i += 3) consider(vertex(idx[i]), vertex(idx[i + 1]), vertex(idx[i + 2]));
+      for (size_t i = 0; i + 2 < idx.size(); i += 3)
+        consider(vertex(idx[i]), vertex(idx[i + 1]), vertex(idx[i + 2]));
       if (idx.empty()) {
         for (size_t i = 0; i < v.size() / 3; ++i) consider(vertex(i), vertex(i), vertex(i));
       }
@@ -605,12 +659,12 @@ void PhysicsScene::SetBodyType(BodyId id, BodyType type) {
 
 Vector3 PhysicsScene::BodyPosition(BodyId id) const {
   const BodyRecord* b = _impl->Body(id);
-  return b == nullptr ? Vector3{0, 0, 0} : FromBt(b->rigid->getWorldTransform().getOrigin());
+  return b == nullptr ? Vector3{0, 0, 0} : FromBt(b->Frame().getOrigin());
 }
 
 Quaternion PhysicsScene::BodyRotation(BodyId id) const {
   const BodyRecord* b = _impl->Body(id);
-  return b == nullptr ? Quaternion{1, 0, 0, 0} : FromBt(b->rigid->getWorldTransform().getRotation());
+  return b == nullptr ? Quaternion{1, 0, 0, 0} : FromBt(b->Frame().getRotation());
 }
 
 void PhysicsScene::SetBodyPose(BodyId id, Vector3 position, Quaternion rotation) {
@@ -619,7 +673,7 @@ void PhysicsScene::SetBodyPose(BodyId id, Vector3 position, Quaternion rotation)
   btTransform pose;
   pose.setOrigin(ToBt(position));
   pose.setRotation(ToBt(glm::normalize(rotation)));
-  b->rigid->setCenterOfMassTransform(pose);
+  b->rigid->setCenterOfMassTransform(pose * b->shapeOffset);
   if (b->def.type != BodyType::Dynamic) {
     b->rigid->setLinearVelocity(btVector3(0, 0, 0));
     b->rigid->setAngularVelocity(btVector3(0, 0, 0));
@@ -640,7 +694,7 @@ void PhysicsScene::MoveBody(BodyId id, Vector3 position, Quaternion rotation) {
   btTransform pose;
   pose.setOrigin(ToBt(position));
   pose.setRotation(ToBt(glm::normalize(rotation)));
-  b->rigid->setWorldTransform(pose);
+  b->rigid->setWorldTransform(pose * b->shapeOffset);
   if (b->rigid->isInWorld()) _impl->world.updateSingleAabb(b->rigid.get());
   _impl->PlaceFollowers(*b);
 }
@@ -717,9 +771,11 @@ void PhysicsScene::SetConstraints(BodyId id, RigidbodyConstraints constraints) {
   if (b == nullptr) return;
   b->def.constraints = constraints;
   b->rigid->setLinearFactor(Factors(constraints, RigidbodyConstraints::FreezePositionX,
-                                    RigidbodyConstraints::FreezePositionY, RigidbodyConstraints::FreezePositionZ));
+                                    RigidbodyConstraints::FreezePositionY,
+                                    RigidbodyConstraints::FreezePositionZ));
   b->rigid->setAngularFactor(Factors(constraints, RigidbodyConstraints::FreezeRotationX,
-                                     RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ));
+                                     RigidbodyConstraints::FreezeRotationY,
+                                     RigidbodyConstraints::FreezeRotationZ));
 }
 
 void PhysicsScene::SetCollisionDetectionMode(BodyId id, CollisionDetectionMode mode) {
@@ -838,9 +894,13 @@ void PhysicsScene::Step(float step) {
   for (auto& [id, b] : _impl->bodies) {
     btRigidBody& rigid = *b->rigid;
     if (b->def.type != BodyType::Dynamic || !rigid.isActive()) continue;
-    btVector3 angular = rigid.getAngularVelocity() + ToBt(b->pendingAngularAcceleration * step) * rigid.getAngularFactor();
+    btVector3 angular =
+        rigid.getAngularVelocity() + ToBt(b->pendingAngularAcceleration * step) * rigid.getAngularFactor();
     b->pendingAngularAcceleration = {0, 0, 0};
-    rigid.setLinearVelocity(rigid.getLinearVelocity() / (1.0f + step * std::max(b->def.drag, 0.0f)));
+    // Frozen axes keep no velocity, whatever was set on them.
+    rigid.setLinearVelocity(rigid.getLinearVelocity() * rigid.getLinearFactor() /
+                            (1.0f + step * std::max(b->def.drag, 0.0f)));
+    angular *= rigid.getAngularFactor();
     angular /= 1.0f + step * std::max(b->def.angularDrag, 0.0f);
     const float limit = std::max(b->def.maxAngularVelocity, 0.0f);
     if (angular.length() > limit) angular = angular.normalized() * limit;
@@ -880,6 +940,14 @@ void PhysicsScene::Step(float step) {
   _impl->lastTouches = std::move(touches);
 }
 
+std::vector<ColliderPair> PhysicsScene::TouchingPairs(ColliderId collider) const {
+  std::vector<ColliderPair> pairs;
+  for (const ColliderPair& pair : _impl->tracker.Touching()) {
+    if (pair.a == collider || pair.b == collider) pairs.push_back(pair);
+  }
+  return pairs;
+}
+
 Vector3 PhysicsScene::gravity() const { return FromBt(_impl->world.getGravity()); }
 
 void PhysicsScene::SetGravity(Vector3 gravity) {
@@ -890,7 +958,7 @@ void PhysicsScene::SetGravity(Vector3 gravity) {
 uint64_t PhysicsScene::Hash() const {
   uint64_t hash = 14695981039346656037ull;
   for (const auto& [id, b] : _impl->bodies) {
-    const btTransform& pose = b->rigid->getWorldTransform();
+    const btTransform pose = b->Frame();
     HashVector(hash, pose.getOrigin());
     const btQuaternion q = pose.getRotation();
     const float rotation[4] = {q.x(), q.y(), q.z(), q.w()};

@@ -17,7 +17,9 @@
 /// - `Step` runs one fixed step of the given length: drag, kinematic moves,
 ///   integration under gravity (0, -9.81, 0) by default, collisions, then the
 ///   touching pairs. A pair touches when some contact point between the two
-///   colliders lies at a distance <= 0, over all the manifolds of the pair.
+///   colliders, over all the manifolds of the pair, lies at a distance of at
+///   most 1 mm (a resting contact wavers around 0 by float noise, and must not
+///   exit and enter again because of it).
 ///   `Events()` then lists enter, stay and exit events as `TriggerTracker`
 ///   orders them. Disabling or destroying a collider makes its pairs exit in
 ///   the next step.
@@ -186,6 +188,8 @@ class PhysicsScene {
   void Step(float step);
   /// The events of the last step, in `TriggerTracker` order.
   [[nodiscard]] const std::vector<PhysicsEvent>& Events() const { return _events; }
+  /// The pairs of `collider` that touched after the last step, sorted.
+  [[nodiscard]] std::vector<ColliderPair> TouchingPairs(ColliderId collider) const;
   /// Number of steps run.
   [[nodiscard]] int StepCount() const { return _stepCount; }
 
@@ -203,11 +207,13 @@ class PhysicsScene {
   /// that starts inside a box, sphere, capsule or convex mesh does not report
   /// it. `direction` need not be unit length; a zero direction hits nothing.
   [[nodiscard]] std::vector<PhysicsHit> RaycastAll(
-      Vector3 origin, Vector3 direction, float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+      Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
+      uint32_t layerMask = kDefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
   /// The nearest hit of `RaycastAll`.
   [[nodiscard]] std::optional<PhysicsHit> Raycast(
-      Vector3 origin, Vector3 direction, float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+      Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
+      uint32_t layerMask = kDefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
   /// Every collider a sphere of `radius` meets moving from `origin` along
   /// `direction` within `maxDistance`, nearest first. Colliders that overlap
@@ -229,7 +235,8 @@ class PhysicsScene {
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
   /// Colliders touching or inside the box (half sizes, rotation), in collider order.
   [[nodiscard]] std::vector<ColliderId> OverlapBox(
-      Vector3 center, Vector3 halfExtents, Quaternion orientation = {1, 0, 0, 0}, uint32_t layerMask = kAllLayers,
+      Vector3 center, Vector3 halfExtents, Quaternion orientation = {1, 0, 0, 0},
+      uint32_t layerMask = kAllLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
 
   /// A hash of every body's pose and velocities, in id order: the same

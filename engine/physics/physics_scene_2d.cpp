@@ -152,7 +152,8 @@ struct PhysicsScene2D::Impl {
         b2CircleShape shape;
         const Vector2 center = place({0, 0});
         shape.m_p = {center.x, center.y};
-        shape.m_radius = std::max(std::fabs(d.radius) * std::max(std::fabs(d.scale.x), std::fabs(d.scale.y)), 1e-4f);
+        shape.m_radius =
+            std::max(std::fabs(d.radius) * std::max(std::fabs(d.scale.x), std::fabs(d.scale.y)), 1e-4f);
         fixture.shape = &shape;
         c.fixtures.push_back(target->CreateFixture(&fixture));
         break;
@@ -197,7 +198,8 @@ struct PhysicsScene2D::Impl {
     return reinterpret_cast<Collider2DRecord*>(f->GetUserData().pointer);
   }
 
-  PhysicsHit2D Hit(const Collider2DRecord& c, Vector2 point, Vector2 normal, float distance, float fraction) const {
+  PhysicsHit2D Hit(const Collider2DRecord& c, Vector2 point, Vector2 normal, float distance,
+                   float fraction) const {
     return {c.id, c.body != nullptr ? c.body->id : BodyId{}, point, normal, distance, fraction};
   }
 
@@ -207,8 +209,9 @@ struct PhysicsScene2D::Impl {
     for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
       for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
         const b2AABB box = f->GetAABB(0);
-        const Vector2 far{std::max(std::fabs(box.lowerBound.x - origin.x), std::fabs(box.upperBound.x - origin.x)),
-                          std::max(std::fabs(box.lowerBound.y - origin.y), std::fabs(box.upperBound.y - origin.y))};
+        const Vector2 far{
+            std::max(std::fabs(box.lowerBound.x - origin.x), std::fabs(box.upperBound.x - origin.x)),
+            std::max(std::fabs(box.lowerBound.y - origin.y), std::fabs(box.upperBound.y - origin.y))};
         reach = std::max(reach, glm::length(far) + 1.0f);
       }
     }
@@ -223,9 +226,10 @@ std::vector<PhysicsHit2D> Finish(std::vector<PhysicsHit2D> hits) {
     if (a.collider != b.collider) return a.collider < b.collider;
     return a.distance < b.distance;
   });
-  hits.erase(std::unique(hits.begin(), hits.end(),
-                         [](const PhysicsHit2D& a, const PhysicsHit2D& b) { return a.collider == b.collider; }),
-             hits.end());
+  hits.erase(
+      std::unique(hits.begin(), hits.end(),
+                  [](const PhysicsHit2D& a, const PhysicsHit2D& b) { return a.collider == b.collider; }),
+      hits.end());
   std::stable_sort(hits.begin(), hits.end(),
                    [](const PhysicsHit2D& a, const PhysicsHit2D& b) { return a.distance < b.distance; });
   return hits;
@@ -242,7 +246,8 @@ class FixtureQuery : public b2QueryCallback {
 
 class RayQuery : public b2RayCastCallback {
  public:
-  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) override {
     hits.push_back({fixture, {point.x, point.y}, {normal.x, normal.y}, fraction});
     return 1;
   }
@@ -354,7 +359,8 @@ float PhysicsScene2D::BodyRotation(BodyId id) const {
 
 Vector2 PhysicsScene2D::Velocity(BodyId id) const {
   const Body2DRecord* b = _impl->Body(id);
-  return b == nullptr ? Vector2{0, 0} : Vector2{b->body->GetLinearVelocity().x, b->body->GetLinearVelocity().y};
+  return b == nullptr ? Vector2{0, 0}
+                      : Vector2{b->body->GetLinearVelocity().x, b->body->GetLinearVelocity().y};
 }
 
 void PhysicsScene2D::SetVelocity(BodyId id, Vector2 velocity) {
@@ -381,14 +387,15 @@ std::vector<PhysicsHit2D> PhysicsScene2D::RaycastAll(Vector2 origin, Vector2 dir
       const Collider2DRecord* c = Impl::Of(raw.fixture);
       if (!_impl->Accepts(*c, layerMask, queriesHitTriggers)) continue;
       if (std::binary_search(inside.begin(), inside.end(), c->id)) continue;
-      hits.push_back(_impl->Hit(*c, raw.point, raw.normal, raw.fraction * length, raw.fraction * length / distance));
+      hits.push_back(
+          _impl->Hit(*c, raw.point, raw.normal, raw.fraction * length, raw.fraction * length / distance));
     }
   }
   return Finish(std::move(hits));
 }
 
-std::vector<PhysicsHit2D> PhysicsScene2D::GetRayIntersectionAll(Vector3 origin, Vector3 direction, float distance,
-                                                                uint32_t layerMask) const {
+std::vector<PhysicsHit2D> PhysicsScene2D::GetRayIntersectionAll(Vector3 origin, Vector3 direction,
+                                                                float distance, uint32_t layerMask) const {
   const Vector3 dir = Normalized(direction);
   if (std::fabs(dir.z) < kEpsilon || !(distance >= 0) || _impl->colliders.empty()) return {};
   float zMin = std::numeric_limits<float>::max();
@@ -430,7 +437,8 @@ std::vector<ColliderId> PhysicsScene2D::OverlapPointAll(Vector2 point, uint32_t 
   std::vector<ColliderId> found;
   for (b2Fixture* f : query.found) {
     const Collider2DRecord* c = Impl::Of(f);
-    if (_impl->Accepts(*c, layerMask, queriesHitTriggers) && f->TestPoint({point.x, point.y})) found.push_back(c->id);
+    if (_impl->Accepts(*c, layerMask, queriesHitTriggers) && f->TestPoint({point.x, point.y}))
+      found.push_back(c->id);
   }
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());

@@ -63,7 +63,12 @@ enum class RigidbodyConstraints : uint32_t {
 /// of each step; `Continuous` and `ContinuousDynamic` sweep the body's own
 /// bounding sphere between steps so a fast body does not pass through thin
 /// walls; `ContinuousSpeculative` is the same sweep for kinematic bodies.
-enum class CollisionDetectionMode { Discrete = 0, Continuous = 1, ContinuousDynamic = 2, ContinuousSpeculative = 3 };
+enum class CollisionDetectionMode {
+  Discrete = 0,
+  Continuous = 1,
+  ContinuousDynamic = 2,
+  ContinuousSpeculative = 3
+};
 
 /// How `AddForce` reads its vector. `Force` (newtons) and `Acceleration`
 /// (m/s², mass-independent) act over the next physics step; `Impulse` (N·s)
