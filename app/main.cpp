@@ -1,7 +1,10 @@
 // tumbo: plays a content folder, in a window when there is a display, else
 // headless. Prints the engine's log.
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,10 +13,13 @@
 #include <vector>
 
 #include "engine/app/application.hpp"
+#include "engine/app/window_events.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/recording_input_source.hpp"
+#include "engine/input/sdl_input_source.hpp"
+#include "engine/render/display.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 
@@ -27,6 +33,14 @@ struct Options {
   std::filesystem::path recording;
   std::filesystem::path dataDir;
   uint64_t seed = 12345;
+  int width = 1280;
+  int height = 720;
+  enum class Mode { Auto, Window, Headless } mode = Mode::Auto;
+  bool framesGiven = false;
+  /// Headless pictures: every K frames (0: none) and at chosen frames.
+  int pngEvery = 30;
+  std::vector<int> pngAt;
+  std::filesystem::path out = "out/tumbo";
 };
 
 void Usage() {
@@ -38,7 +52,15 @@ void Usage() {
       "  --dt SECONDS      frame time (default 1/60)\n"
       "  --record FILE     replay an input recording\n"
       "  --data DIR        persistent data folder\n"
-      "  --seed N          seed of the game's generator\n");
+      "  --seed N          seed of the game's generator\n"
+      "  --window          open a window (default when there is a display)\n"
+      "  --headless        draw offscreen and write PNG pictures\n"
+      "  --size WxH        picture size (default 1280x720)\n"
+      "  --png-every K     headless: a picture every K frames (default 30, 0 for none)\n"
+      "  --png-at A,B,...  headless: pictures at these frames too\n"
+      "  --out DIR         where pictures go (default out/tumbo)\n"
+      "A window plays until it is closed (or --frames ends it); headless plays\n"
+      "--frames frames and writes its last frame as a picture too.\n");
 }
 
 template <class T>
@@ -71,6 +93,30 @@ bool Parse(int argc, char** argv, Options& o) {
       o.scene = std::string(value());
     } else if (arg == "--frames") {
       ok = ParseNumber(value(), o.frames) && o.frames >= 0;
+      o.framesGiven = true;
+    } else if (arg == "--window") {
+      o.mode = Options::Mode::Window;
+    } else if (arg == "--headless") {
+      o.mode = Options::Mode::Headless;
+    } else if (arg == "--size") {
+      const std::string_view v = value();
+      const size_t x = v.find('x');
+      ok = x != std::string_view::npos && ParseNumber(v.substr(0, x), o.width) &&
+           ParseNumber(v.substr(x + 1), o.height) && o.width > 0 && o.height > 0;
+    } else if (arg == "--png-every") {
+      ok = ParseNumber(value(), o.pngEvery) && o.pngEvery >= 0;
+    } else if (arg == "--png-at") {
+      std::string_view v = value();
+      ok = !v.empty();
+      while (ok && !v.empty()) {
+        const size_t comma = v.find(',');
+        int frame = 0;
+        ok = ParseNumber(v.substr(0, comma), frame) && frame >= 0;
+        o.pngAt.push_back(frame);
+        v = comma == std::string_view::npos ? std::string_view{} : v.substr(comma + 1);
+      }
+    } else if (arg == "--out") {
+      o.out = std::string(value());
     } else if (arg == "--dt") {
       ok = ParseNumber(value(), o.dt) && o.dt > 0;
     } else if (arg == "--record") {
@@ -91,6 +137,94 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
+bool HasDisplayServer() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x != nullptr && x[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+}
+
+std::string PictureName(const std::filesystem::path& dir, int frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+  return (dir / name).string();
+}
+
+int Play(const Options& options) {
+  const bool wantWindow = options.mode == Options::Mode::Window ||
+                          (options.mode == Options::Mode::Auto && HasDisplayServer());
+  engine::World world({.seed = options.seed, .contentRoot = options.content});
+  engine::InputSystem& input = *world.GetSystem<engine::InputSystem>();
+  int width = options.width;
+  int height = options.height;
+  engine::SdlInputSource* live = nullptr;
+  if (!options.recording.empty()) {
+    auto source = std::make_unique<engine::RecordingInputSource>(options.recording);
+    // A recording's taps are in its own screen's pixels.
+    if (const auto size = source->screenSize()) width = size->x, height = size->y;
+    input.SetSource(std::move(source));
+    engine::Log::Info("tumbo: replaying " + options.recording.string());
+  }
+  engine::Display display;
+  if (!display.Open({.width = width, .height = height, .headless = !wantWindow, .title = "Tumbo Kruffel"})) {
+    engine::Log::Error("tumbo: no picture (" + display.error() + "); playing without one");
+  }
+  const bool windowed = display.isOpen() && !display.headless();
+  if (windowed && options.recording.empty()) {
+    auto source = std::make_unique<engine::SdlInputSource>(engine::Vector2Int{width, height},
+                                                           engine::Vector2Int{width, height});
+    live = source.get();
+    input.SetSource(std::move(source));
+  }
+  input.SetScreenSize({display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
+
+  const std::vector<std::string>& build = world.scenes().buildList();
+  const std::string scene = !options.scene.empty() ? options.scene : (build.empty() ? "" : build.front());
+  if (scene.empty()) {
+    engine::Log::Error("tumbo: " + options.content.string() + " has no scenes");
+    return 1;
+  }
+  engine::Log::Info("tumbo: playing " + scene + " from " + options.content.string() +
+                    (windowed ? " in a window" : " headless"));
+  world.scenes().LoadSceneNow(scene);
+
+  const bool pictures = display.isOpen() && !windowed;
+  if (pictures) std::filesystem::create_directories(options.out);
+  int written = 0;
+  std::string last;
+  const int frames = windowed && !options.framesGiven ? -1 : options.frames;
+  auto previous = std::chrono::steady_clock::now();
+  int frame = 0;
+  for (; (frames < 0 || frame < frames) && !engine::Application::QuitRequested(); ++frame) {
+    float dt = options.dt;
+    if (windowed) {
+      if (!engine::PumpWindowEvents(live, &display)) break;
+      const auto now = std::chrono::steady_clock::now();
+      dt = std::min(0.1f, std::chrono::duration<float>(now - previous).count());
+      previous = now;
+    }
+    world.Frame(dt);
+    if (windowed) {
+      display.Present();
+      std::this_thread::sleep_until(previous + std::chrono::microseconds(16000));
+    }
+    const int shown = frame + 1;
+    const bool atFrame = std::find(options.pngAt.begin(), options.pngAt.end(), shown) != options.pngAt.end();
+    const bool lastFrame = shown == frames;
+    if (pictures && ((options.pngEvery > 0 && shown % options.pngEvery == 0) || atFrame || lastFrame)) {
+      last = PictureName(options.out, shown);
+      display.SaveFrame(last);
+      ++written;
+    }
+  }
+  world.Quit();
+  engine::Log::Info("tumbo: played " + std::to_string(frame) + " frames");
+  if (pictures) {
+    engine::Log::Info("tumbo: wrote " + std::to_string(written) + " pictures to " +
+                      std::filesystem::absolute(options.out).string() + " (last: " + last + ")");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,27 +235,9 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   try {
-    engine::World world({.seed = options.seed, .contentRoot = options.content});
-    const std::vector<std::string>& build = world.scenes().buildList();
-    const std::string scene = !options.scene.empty() ? options.scene : (build.empty() ? "" : build.front());
-    if (scene.empty()) {
-      engine::Log::Error("tumbo: " + options.content.string() + " has no scenes");
-      return 1;
-    }
-    engine::Log::Info("tumbo: playing " + scene + " from " + options.content.string());
-    if (!options.recording.empty()) {
-      world.GetSystem<engine::InputSystem>()->SetSource(
-          std::make_unique<engine::RecordingInputSource>(options.recording));
-      engine::Log::Info("tumbo: replaying " + options.recording.string());
-    }
-    world.scenes().LoadSceneNow(scene);
-    int frame = 0;
-    for (; frame < options.frames && !engine::Application::QuitRequested(); ++frame) world.Frame(options.dt);
-    world.Quit();
-    engine::Log::Info("tumbo: played " + std::to_string(frame) + " frames");
+    return Play(options);
   } catch (const engine::Error& e) {
     engine::Log::Error(e.what());
     return 1;
   }
-  return 0;
 }

@@ -1,0 +1,153 @@
+#pragma once
+/// The Bullet side of `PhysicsScene`, shared by its source files. Only
+/// engine/physics includes this header.
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics_scene.hpp"
+#include "engine/physics/trigger_tracker.hpp"
+
+namespace engine {
+
+struct BodyRecord;
+struct ColliderRecord;
+
+/// What a Bullet collision object stands for; stored as its user pointer.
+/// A body's compound object has `body` set and no `collider`; a static
+/// collider or a trigger has `collider` set, and `body` when it follows one.
+struct ObjectOwner {
+  ColliderRecord* collider = nullptr;
+  BodyRecord* body = nullptr;
+  int layer = 0;
+};
+
+struct ColliderRecord {
+  ColliderId id;
+  ColliderDef def;
+  BodyRecord* body = nullptr;
+  // Scaled mesh data that Bullet's mesh interface points into.
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::unique_ptr<btTriangleInfoMap> edgeInfo;
+  /// Null when the definition gives no usable shape (an empty mesh).
+  std::unique_ptr<btCollisionShape> shape;
+  /// Shape frame in the owner's space (world for static colliders, body
+  /// frame otherwise), the centre offset included.
+  btTransform local = btTransform::getIdentity();
+  /// Own collision object of a static collider or a trigger; solid colliders
+  /// of a body live in its compound instead.
+  std::unique_ptr<btCollisionObject> object;
+  ObjectOwner owner;
+  bool inWorld = false;
+  /// Index in the body's compound, or -1.
+  int childIndex = -1;
+
+  [[nodiscard]] bool Solid() const { return !def.isTrigger; }
+  [[nodiscard]] bool Active() const { return def.enabled && shape != nullptr; }
+};
+
+struct BodyRecord {
+  BodyId id;
+  BodyDef def;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::unique_ptr<btRigidBody> rigid;
+  ObjectOwner owner;
+  /// Every collider that names this body, in id order.
+  std::vector<ColliderRecord*> colliders;
+  /// The active solid colliders, in compound order.
+  std::vector<ColliderRecord*> children;
+  Vector3 pendingAngularAcceleration{0, 0, 0};
+  /// Frame of the Bullet body in the body's frame. A body with one solid
+  /// collider uses that collider's shape directly, placed (and centred) where
+  /// the collider is: a compound would drop the contact of a shape that rests
+  /// exactly on another, as its child bounds test has no margin.
+  btTransform shapeOffset = btTransform::getIdentity();
+
+  /// The body's frame in world space.
+  [[nodiscard]] btTransform Frame() const { return rigid->getWorldTransform() * shapeOffset.inverse(); }
+};
+
+class FilteringDispatcher : public btCollisionDispatcher {
+ public:
+  FilteringDispatcher(btCollisionConfiguration* config, const CollisionMatrix* layers)
+      : btCollisionDispatcher(config), _layers(layers) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+  /// The pairing rules of `PhysicsScene` (bodies, triggers, layers).
+  [[nodiscard]] bool Pairs(const btCollisionObject* a, const btCollisionObject* b) const;
+
+ private:
+  const CollisionMatrix* _layers;
+};
+
+/// One touching pair gathered after a step.
+struct Touch {
+  ColliderPair pair;
+  BodyId bodyA;
+  BodyId bodyB;
+  std::vector<ContactPoint> contacts;
+  Vector3 relativeVelocity{0, 0, 0};
+  Vector3 impulse{0, 0, 0};
+};
+
+struct PhysicsScene::Impl {
+  explicit Impl(const CollisionMatrix* layers);
+  ~Impl();
+
+  btDefaultCollisionConfiguration config;
+  FilteringDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+
+  std::map<uint32_t, std::unique_ptr<BodyRecord>> bodies;
+  std::map<uint32_t, std::unique_ptr<ColliderRecord>> colliders;
+  uint32_t nextBody = 1;
+  uint32_t nextCollider = 1;
+  TriggerTracker tracker;
+  std::vector<Touch> lastTouches;
+
+  [[nodiscard]] BodyRecord* Body(BodyId id) const;
+  [[nodiscard]] ColliderRecord* Collider(ColliderId id) const;
+
+  void BuildShape(ColliderRecord& c);
+  void AddColliderObject(ColliderRecord& c);
+  void RemoveColliderObject(ColliderRecord& c);
+  /// Re-creates the body's compound and mass properties and re-adds it.
+  void RebuildBody(BodyRecord& b);
+  void PlaceFollowers(BodyRecord& b);
+  void Attach(ColliderRecord& c);
+  void Detach(ColliderRecord& c);
+  [[nodiscard]] btTransform ShapeWorldTransform(const ColliderRecord& c) const;
+  /// The collider behind a contact side: the object's own collider, or the
+  /// body child at `childIndex`.
+  [[nodiscard]] ColliderRecord* Resolve(const btCollisionObject* object, int childIndex) const;
+  [[nodiscard]] std::vector<Touch> GatherTouches() const;
+  /// Half the extent of the query space from `origin`: long enough to leave
+  /// every collider, short enough to keep float precision.
+  [[nodiscard]] float QueryLength(const btVector3& origin) const;
+  /// Whether a query with these settings reports the collider.
+  [[nodiscard]] bool QueryAccepts(const ColliderRecord& c, uint32_t layerMask, bool hitTriggers) const;
+  [[nodiscard]] bool QueryMayAccept(const btCollisionObject* object, uint32_t layerMask,
+                                    bool hitTriggers) const;
+};
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline ObjectOwner* OwnerOf(const btCollisionObject* object) {
+  return object == nullptr ? nullptr : static_cast<ObjectOwner*>(object->getUserPointer());
+}
+
+}  // namespace engine

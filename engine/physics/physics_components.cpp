@@ -1,0 +1,304 @@
+#include "engine/physics/physics_components.hpp"
+
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene/component_type.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+TUMBO_COMPONENT(engine::Rigidbody, "Rigidbody");
+TUMBO_COMPONENT(engine::BoxCollider, "BoxCollider");
+TUMBO_COMPONENT(engine::SphereCollider, "SphereCollider");
+TUMBO_COMPONENT(engine::CapsuleCollider, "CapsuleCollider");
+TUMBO_COMPONENT(engine::MeshCollider, "MeshCollider");
+
+namespace {
+
+PhysicsWorld* SystemOf(const Component& c) { return c.gameObject().world().GetSystem<PhysicsWorld>(); }
+
+bool SameShape(const ColliderDef& a, const ColliderDef& b) {
+  return a.shape == b.shape && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+         a.height == b.height && a.direction == b.direction && a.convex == b.convex && a.isTrigger == b.isTrigger &&
+         a.material == b.material && a.layer == b.layer && a.body == b.body && a.enabled == b.enabled &&
+         a.vertices == b.vertices && a.indices == b.indices;
+}
+
+void PrimitiveMesh(const std::string& name, std::vector<Vector3>& vertices, std::vector<uint32_t>& indices) {
+  if (name == "Cube") {
+    for (int i = 0; i < 8; ++i) vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  } else if (name == "Quad") {
+    vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    indices = {0, 1, 2, 0, 2, 3};
+  } else if (name == "Plane") {
+    vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+    indices = {0, 1, 2, 0, 2, 3};
+  }
+}
+
+}  // namespace
+
+void PhysicMaterial::Describe(Fields<PhysicMaterial>& f) {
+  f.Add("dynamicFriction", &PhysicMaterial::dynamicFriction)
+      .Add("staticFriction", &PhysicMaterial::staticFriction)
+      .Add("bounciness", &PhysicMaterial::bounciness)
+      .Add("frictionCombine", &PhysicMaterial::frictionCombine)
+      .Add("bounceCombine", &PhysicMaterial::bounceCombine);
+}
+
+void Rigidbody::Describe(Fields<Rigidbody>& f) {
+  f.Add("mass", &Rigidbody::mass)
+      .Add("drag", &Rigidbody::drag)
+      .Add("angularDrag", &Rigidbody::angularDrag)
+      .Add("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+      .Add("useGravity", &Rigidbody::useGravity)
+      .Add("isKinematic", &Rigidbody::isKinematic)
+      .Add("interpolation", &Rigidbody::interpolation)
+      .Add("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
+      .Add("constraints", &Rigidbody::constraints);
+}
+
+BodyDef Rigidbody::Definition() const {
+  BodyDef def;
+  def.type = isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+  def.position = transform().position();
+  def.rotation = transform().rotation();
+  def.mass = mass;
+  def.drag = drag;
+  def.angularDrag = angularDrag;
+  def.maxAngularVelocity = maxAngularVelocity;
+  def.useGravity = useGravity;
+  def.constraints = constraints;
+  def.collisionDetectionMode = collisionDetectionMode;
+  def.layer = gameObject().layer;
+  return def;
+}
+
+void Rigidbody::OnEnable() {
+  if (PhysicsWorld* w = SystemOf(*this); w != nullptr && !_body) w->AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (_world != nullptr) _world->RemoveBody(*this);
+}
+
+BodyId Rigidbody::Apply() {
+  if (_world == nullptr || !_body) return {};
+  PhysicsScene& s = _world->scene();
+  const BodyDef next = Definition();
+  if (next.type != _applied.type) s.SetBodyType(_body, next.type);
+  if (next.mass != _applied.mass) s.SetMass(_body, next.mass);
+  if (next.drag != _applied.drag) s.SetDrag(_body, next.drag);
+  if (next.angularDrag != _applied.angularDrag) s.SetAngularDrag(_body, next.angularDrag);
+  if (next.maxAngularVelocity != _applied.maxAngularVelocity) s.SetMaxAngularVelocity(_body, next.maxAngularVelocity);
+  if (next.useGravity != _applied.useGravity) s.SetUseGravity(_body, next.useGravity);
+  if (next.constraints != _applied.constraints) s.SetConstraints(_body, next.constraints);
+  if (next.collisionDetectionMode != _applied.collisionDetectionMode) {
+    s.SetCollisionDetectionMode(_body, next.collisionDetectionMode);
+  }
+  if (next.layer != _applied.layer) s.SetBodyLayer(_body, next.layer);
+  if (transform().version() != _transformVersion) {
+    if (next.type == BodyType::Kinematic) {
+      s.MoveBody(_body, next.position, next.rotation);
+    } else {
+      s.SetBodyPose(_body, next.position, next.rotation);
+    }
+    _transformVersion = transform().version();
+  }
+  _applied = next;
+  return _body;
+}
+
+Vector3 Rigidbody::velocity() {
+  const BodyId b = Apply();
+  return b ? _world->scene().Velocity(b) : Vector3{0, 0, 0};
+}
+
+void Rigidbody::SetVelocity(Vector3 v) {
+  if (const BodyId b = Apply()) _world->scene().SetVelocity(b, v);
+}
+
+Vector3 Rigidbody::angularVelocity() {
+  const BodyId b = Apply();
+  return b ? _world->scene().AngularVelocity(b) : Vector3{0, 0, 0};
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 w) {
+  if (const BodyId b = Apply()) _world->scene().SetAngularVelocity(b, w);
+}
+
+Vector3 Rigidbody::position() {
+  const BodyId b = Apply();
+  return b ? _world->scene().BodyPosition(b) : transform().position();
+}
+
+Quaternion Rigidbody::rotation() {
+  const BodyId b = Apply();
+  return b ? _world->scene().BodyRotation(b) : transform().rotation();
+}
+
+void Rigidbody::SetPosition(Vector3 p) {
+  transform().SetPosition(p);
+  if (const BodyId b = Apply(); b) _world->scene().SetBodyPose(b, p, transform().rotation());
+}
+
+void Rigidbody::SetRotation(Quaternion q) {
+  transform().SetRotation(q);
+  if (const BodyId b = Apply(); b) _world->scene().SetBodyPose(b, transform().position(), q);
+}
+
+Vector3 Rigidbody::worldCenterOfMass() {
+  const BodyId b = Apply();
+  return b ? _world->scene().WorldCenterOfMass(b) : transform().position();
+}
+
+void Rigidbody::MovePosition(Vector3 p) {
+  if (const BodyId b = Apply()) _world->scene().MoveBody(b, p, _world->scene().BodyRotation(b));
+}
+
+void Rigidbody::MoveRotation(Quaternion q) {
+  if (const BodyId b = Apply()) _world->scene().MoveBody(b, _world->scene().BodyPosition(b), q);
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  if (const BodyId b = Apply()) _world->scene().AddForce(b, force, mode);
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+  if (const BodyId b = Apply()) _world->scene().AddTorque(b, torque, mode);
+}
+
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
+  if (const BodyId b = Apply()) _world->scene().AddForceAtPosition(b, force, position, mode);
+}
+
+void Rigidbody::WakeUp() {
+  if (const BodyId b = Apply()) _world->scene().WakeUp(b);
+}
+
+void Rigidbody::Sleep() {
+  if (const BodyId b = Apply()) _world->scene().Sleep(b);
+}
+
+bool Rigidbody::IsSleeping() {
+  const BodyId b = Apply();
+  return b && _world->scene().IsSleeping(b);
+}
+
+void Collider::Describe(Fields<Collider>& f) {
+  f.Add("isTrigger", &Collider::isTrigger).Add("material", &Collider::material);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+
+ColliderDef Collider::Definition() const {
+  ColliderDef def;
+  Shape(def);
+  def.isTrigger = isTrigger;
+  def.material = material;
+  def.layer = gameObject().layer;
+  const Transform& t = transform();
+  def.scale = t.lossyScale();
+  Rigidbody* rb = attachedRigidbody();
+  if (rb != nullptr && rb->bodyId()) {
+    def.body = rb->bodyId();
+    const Transform& frame = rb->transform();
+    def.position = frame.InverseTransformPoint(t.position()) * frame.lossyScale();
+    def.rotation = glm::inverse(frame.rotation()) * t.rotation();
+  } else {
+    def.position = t.position();
+    def.rotation = t.rotation();
+  }
+  return def;
+}
+
+void Collider::OnEnable() {
+  if (PhysicsWorld* w = SystemOf(*this); w != nullptr && !_collider) w->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (_world != nullptr) _world->RemoveCollider(*this);
+}
+
+ColliderId Collider::Apply() {
+  if (_world == nullptr || !_collider) return {};
+  const ColliderDef next = Definition();
+  if (!SameShape(next, _applied) || next.scale != _applied.scale) {
+    _world->scene().UpdateCollider(_collider, next);
+  } else if (next.position != _applied.position || next.rotation != _applied.rotation) {
+    _world->scene().SetColliderPose(_collider, next.position, next.rotation, next.scale);
+  }
+  _applied = next;
+  return _collider;
+}
+
+Bounds Collider::bounds() {
+  const ColliderId c = Apply();
+  return c ? _world->scene().ColliderBounds(c) : Bounds{};
+}
+
+Vector3 Collider::ClosestPoint(Vector3 position) {
+  const ColliderId c = Apply();
+  return c ? _world->scene().ClosestPoint(c, position) : position;
+}
+
+void BoxCollider::Describe(Fields<BoxCollider>& f) {
+  f.Inherit<Collider>();
+  f.Add("center", &BoxCollider::center).Add("size", &BoxCollider::size);
+}
+
+void BoxCollider::Shape(ColliderDef& def) const {
+  def.shape = ShapeType::Box;
+  def.center = center;
+  def.size = size;
+}
+
+void SphereCollider::Describe(Fields<SphereCollider>& f) {
+  f.Inherit<Collider>();
+  f.Add("center", &SphereCollider::center).Add("radius", &SphereCollider::radius);
+}
+
+void SphereCollider::Shape(ColliderDef& def) const {
+  def.shape = ShapeType::Sphere;
+  def.center = center;
+  def.radius = radius;
+}
+
+void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
+  f.Inherit<Collider>();
+  f.Add("center", &CapsuleCollider::center)
+      .Add("radius", &CapsuleCollider::radius)
+      .Add("height", &CapsuleCollider::height)
+      .Add("direction", &CapsuleCollider::direction);
+}
+
+void CapsuleCollider::Shape(ColliderDef& def) const {
+  def.shape = ShapeType::Capsule;
+  def.center = center;
+  def.radius = radius;
+  def.height = height;
+  def.direction = direction;
+}
+
+void MeshCollider::Describe(Fields<MeshCollider>& f) {
+  f.Inherit<Collider>();
+  f.Add("convex", &MeshCollider::convex)
+      .Add("mesh", &MeshCollider::mesh)
+      .Add("vertices", &MeshCollider::vertices)
+      .Add("indices", &MeshCollider::indices);
+}
+
+void MeshCollider::Shape(ColliderDef& def) const {
+  def.shape = ShapeType::Mesh;
+  def.convex = convex;
+  if (vertices.empty()) {
+    PrimitiveMesh(mesh, def.vertices, def.indices);
+    return;
+  }
+  def.vertices = vertices;
+  for (int i : indices) def.indices.push_back(i < 0 ? UINT32_MAX : static_cast<uint32_t>(i));
+}
+
+}  // namespace engine

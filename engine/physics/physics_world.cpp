@@ -1,0 +1,228 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+TUMBO_WORLD_SYSTEM(engine::PhysicsWorld, 200);
+
+namespace {
+
+template <class T>
+void Prune(std::vector<Handle<T>>& list) {
+  std::erase_if(list, [](const Handle<T>& h) { return !h; });
+}
+
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : _world(world) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (const Handle<Collider>& h : _colliderList) {
+    if (Collider* c = h.Get()) c->_world = nullptr, c->_collider = {};
+  }
+  for (const Handle<Rigidbody>& h : _bodyList) {
+    if (Rigidbody* b = h.Get()) b->_world = nullptr, b->_body = {};
+  }
+}
+
+Collider* PhysicsWorld::ColliderOf(ColliderId id) const {
+  auto it = _colliders.find(id.value);
+  return it == _colliders.end() ? nullptr : it->second.Get();
+}
+
+Rigidbody* PhysicsWorld::RigidbodyOf(BodyId id) const {
+  auto it = _bodies.find(id.value);
+  return it == _bodies.end() ? nullptr : it->second.Get();
+}
+
+RaycastHit PhysicsWorld::ToHit(const PhysicsHit& hit) const {
+  RaycastHit out;
+  out.point = hit.point;
+  out.normal = hit.normal;
+  out.distance = hit.distance;
+  out.collider = ColliderOf(hit.collider);
+  out.rigidbody = RigidbodyOf(hit.body);
+  if (Collider* c = out.collider.Get()) out.transform = &c->transform();
+  return out;
+}
+
+BodyId PhysicsWorld::AddBody(Rigidbody& body) {
+  body._world = this;
+  body._applied = body.Definition();
+  body._body = _scene.CreateBody(body._applied);
+  body._transformVersion = body.transform().version();
+  _bodies[body._body.value] = &body;
+  _bodyList.push_back(&body);
+  // Colliders already in the simulation now move with this body.
+  for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
+    if (c->_world != nullptr) c->Apply();
+  }
+  return body._body;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+  if (!body._body) return;
+  _scene.DestroyBody(body._body);
+  _bodies.erase(body._body.value);
+  std::erase(_bodyList, Handle<Rigidbody>(&body));
+  body._body = {};
+  body._world = nullptr;
+  for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
+    if (c->_world != nullptr) c->Apply();
+  }
+}
+
+ColliderId PhysicsWorld::AddCollider(Collider& collider) {
+  collider._world = this;
+  if (Rigidbody* rb = collider.attachedRigidbody(); rb != nullptr && rb->_world == nullptr && rb->isActiveAndEnabled()) {
+    AddBody(*rb);
+  }
+  collider._applied = collider.Definition();
+  collider._collider = _scene.CreateCollider(collider._applied);
+  _colliders[collider._collider.value] = &collider;
+  _colliderList.push_back(&collider);
+  return collider._collider;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  const ColliderId id = collider._collider;
+  if (!id) return;
+  if (collider.IsDestroying() || collider.gameObject().IsDestroying()) ExitNow(id);
+  _scene.DestroyCollider(id);
+  std::erase(_colliderList, Handle<Collider>(&collider));
+  collider._collider = {};
+  collider._world = nullptr;
+}
+
+void PhysicsWorld::ExitNow(ColliderId id) {
+  for (const ColliderPair& pair : _scene.TouchingPairs(id)) {
+    Pending p;
+    p.phase = ContactPhase::Exit;
+    p.trigger = pair.trigger;
+    p.event.phase = ContactPhase::Exit;
+    p.event.pair = pair;
+    p.a.collider = ColliderOf(pair.a);
+    p.b.collider = ColliderOf(pair.b);
+    if (Collider* c = p.a.collider.Get()) p.a.rigidbody = c->attachedRigidbody();
+    if (Collider* c = p.b.collider.Get()) p.b.rigidbody = c->attachedRigidbody();
+    Deliver(p);
+  }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  Prune(_bodyList);
+  Prune(_colliderList);
+  for (const Handle<Rigidbody>& h : std::vector(_bodyList)) {
+    if (Rigidbody* b = h.Get()) b->Apply();
+  }
+  for (const Handle<Collider>& h : std::vector(_colliderList)) {
+    if (Collider* c = h.Get()) c->Apply();
+  }
+}
+
+void PhysicsWorld::FixedStep(World& world, float step) {
+  SyncTransforms();
+  _scene.Step(step);
+  for (const Handle<Rigidbody>& h : _bodyList) {
+    Rigidbody* b = h.Get();
+    if (b == nullptr || !b->_body || _scene.GetBodyType(b->_body) != BodyType::Dynamic) continue;
+    if (_scene.IsSleeping(b->_body)) continue;
+    b->transform().SetPositionAndRotation(_scene.BodyPosition(b->_body), _scene.BodyRotation(b->_body));
+    b->_transformVersion = b->transform().version();
+  }
+  Gather();
+}
+
+void PhysicsWorld::Gather() {
+  _pending.clear();
+  for (const PhysicsEvent& e : _scene.Events()) {
+    Pending p;
+    p.phase = e.phase;
+    p.trigger = e.pair.trigger;
+    p.event = e;
+    auto entry = [&](ColliderId c, BodyId b) {
+      Entry out;
+      auto it = _colliders.find(c.value);
+      if (it != _colliders.end()) out.collider = it->second;
+      out.rigidbody = RigidbodyOf(b);
+      return out;
+    };
+    p.a = entry(e.pair.a, e.bodyA);
+    p.b = entry(e.pair.b, e.bodyB);
+    // Colliders that left at their destruction have been told already.
+    if (e.phase == ContactPhase::Exit && (!p.a.collider || !p.b.collider)) continue;
+    _pending.push_back(std::move(p));
+  }
+  std::erase_if(_colliders, [](const auto& kv) { return !kv.second; });
+  std::erase_if(_bodies, [](const auto& kv) { return !kv.second; });
+}
+
+void PhysicsWorld::AfterFixedStep(World& world) {
+  const std::vector<Pending> pending = std::move(_pending);
+  _pending.clear();
+  for (const Pending& p : pending) Deliver(p);
+}
+
+void PhysicsWorld::Deliver(const Pending& p) const {
+  struct Side {
+    const Entry* self;
+    const Entry* other;
+    float sign;
+  };
+  const Side sides[2] = {{&p.a, &p.b, 1.0f}, {&p.b, &p.a, -1.0f}};
+  const char* names[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
+                             {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
+  const int phase = p.phase == ContactPhase::Enter ? 0 : (p.phase == ContactPhase::Stay ? 1 : 2);
+  for (const Side& side : sides) {
+    Collider* self = side.self->collider.Get();
+    Collider* other = side.other->collider.Get();
+    if (self == nullptr || other == nullptr) continue;
+    std::vector<GameObject*> targets = {&self->gameObject()};
+    if (Rigidbody* rb = side.self->rigidbody.Get(); rb != nullptr && &rb->gameObject() != &self->gameObject()) {
+      targets.push_back(&rb->gameObject());
+    }
+    Collision collision;
+    if (!p.trigger) {
+      collision.collider = other;
+      collision.rigidbody = side.other->rigidbody;
+      Rigidbody* otherBody = side.other->rigidbody.Get();
+      collision.gameObject = otherBody != nullptr ? &otherBody->gameObject() : &other->gameObject();
+      collision.transform = &collision.gameObject->transform();
+      for (const ContactPoint& c : p.event.contacts) {
+        collision.contacts.push_back({c.point, c.normal * side.sign, c.separation, self, other});
+      }
+      collision.relativeVelocity = p.event.relativeVelocity * side.sign;
+      collision.impulse = p.event.impulse * side.sign;
+    }
+    for (GameObject* target : targets) {
+      if (!target->activeInHierarchy() || target->IsDestroying()) continue;
+      std::vector<Component*> components;
+      for (const auto& c : target->components()) components.push_back(c.get());
+      for (Component* c : components) {
+        Handle<Component> alive(c);
+        Handle<Collider> otherAlive(other);
+        if (!alive || !otherAlive) continue;
+        const char* name = names[p.trigger ? 0 : 1][phase];
+        _world.Invoke(*c, name, [&] {
+          if (p.trigger) {
+            if (phase == 0) c->OnTriggerEnter(*other);
+            if (phase == 1) c->OnTriggerStay(*other);
+            if (phase == 2) c->OnTriggerExit(*other);
+          } else {
+            if (phase == 0) c->OnCollisionEnter(collision);
+            if (phase == 1) c->OnCollisionStay(collision);
+            if (phase == 2) c->OnCollisionExit(collision);
+          }
+        });
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+/// `PhysicsWorld`: the world system (order 200) that runs the 3D simulation
+/// for the components of physics_components.hpp, and `Physics2DWorld` (order
+/// 210) for the 2D ones.
+///
+/// Each fixed step (`FixedStep`, after the components' FixedUpdate):
+///  1. bodies and colliders apply their changed fields and read their
+///     transforms (see physics_components.hpp);
+///  2. the simulation advances one step of the fixed step's length;
+///  3. awake dynamic bodies write their pose to their transforms;
+///  4. the step's events are gathered, with handles, into one sorted array.
+/// Then, in `AfterFixedStep`, the events are delivered in that order:
+/// trigger enter, stay and exit call the components' `OnTriggerEnter/Stay/
+/// Exit(other)` on both objects, and collisions `OnCollisionEnter/Stay/Exit`,
+/// on every component of the collider's object and, when the collider sits on
+/// a child of its body, of the body's object too; objects that are inactive or
+/// destroyed by then are skipped. A collider that is disabled leaves its pairs
+/// in the next step. A collider that is destroyed leaves them at once, during
+/// its destruction (end of frame), while the other side can still read it;
+/// the sides that still exist are told.
+///
+/// Queries see the colliders as the last step placed them, plus colliders
+/// enabled or disabled since; `SyncTransforms` applies every field and
+/// transform change at once.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/physics/physics_components.hpp"
+#include "engine/physics/physics_scene.hpp"
+#include "engine/scene/world_system.hpp"
+
+namespace engine {
+
+class World;
+
+class PhysicsWorld : public WorldSystem {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+
+  void FixedStep(World& world, float step) override;
+  void AfterFixedStep(World& world) override;
+
+  [[nodiscard]] PhysicsScene& scene() { return _scene; }
+  [[nodiscard]] const PhysicsScene& scene() const { return _scene; }
+  /// Applies every pending field and transform change to the simulation.
+  void SyncTransforms();
+
+  /// The component behind an id; none once it is gone.
+  [[nodiscard]] Collider* ColliderOf(ColliderId id) const;
+  [[nodiscard]] Rigidbody* RigidbodyOf(BodyId id) const;
+  [[nodiscard]] RaycastHit ToHit(const PhysicsHit& hit) const;
+
+  // Called by the components.
+  BodyId AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  ColliderId AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+
+ private:
+  struct Entry {
+    Handle<Collider> collider;
+    Handle<Rigidbody> rigidbody;
+  };
+  struct Pending {
+    ContactPhase phase = ContactPhase::Enter;
+    bool trigger = false;
+    Entry a;
+    Entry b;
+    PhysicsEvent event;
+  };
+  void Deliver(const Pending& p) const;
+  void Gather();
+  void ExitNow(ColliderId id);
+
+  World& _world;
+  PhysicsScene _scene;
+  std::unordered_map<uint32_t, Handle<Collider>> _colliders;
+  std::unordered_map<uint32_t, Handle<Rigidbody>> _bodies;
+  std::vector<Handle<Rigidbody>> _bodyList;
+  std::vector<Handle<Collider>> _colliderList;
+  std::vector<Pending> _pending;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/physics/trigger_tracker.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+int PhaseRank(ContactPhase phase) {
+  switch (phase) {
+    case ContactPhase::Exit:
+      return 0;
+    case ContactPhase::Enter:
+      return 1;
+    case ContactPhase::Stay:
+      return 2;
+  }
+  return 0;
+}
+}  // namespace
+
+void TriggerTracker::Update(std::vector<ColliderPair> touching, std::vector<PairTransition>& out) {
+  std::sort(touching.begin(), touching.end());
+  touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+
+  std::vector<PairTransition> step;
+  step.reserve(touching.size() + _touching.size() + _forgotten.size());
+  for (const ColliderPair& pair : _forgotten) step.push_back({ContactPhase::Exit, pair});
+  _forgotten.clear();
+
+  auto previous = _touching.begin();
+  auto current = touching.begin();
+  while (previous != _touching.end() || current != touching.end()) {
+    if (current == touching.end() || (previous != _touching.end() && *previous < *current)) {
+      step.push_back({ContactPhase::Exit, *previous++});
+    } else if (previous == _touching.end() || *current < *previous) {
+      step.push_back({ContactPhase::Enter, *current++});
+    } else {
+      step.push_back({ContactPhase::Stay, *current++});
+      ++previous;
+    }
+  }
+  std::sort(step.begin(), step.end(), [](const PairTransition& x, const PairTransition& y) {
+    if (x.pair != y.pair) return x.pair < y.pair;
+    return PhaseRank(x.phase) < PhaseRank(y.phase);
+  });
+  out.insert(out.end(), step.begin(), step.end());
+  _touching = std::move(touching);
+}
+
+void TriggerTracker::Forget(ColliderId collider) {
+  auto gone = std::stable_partition(_touching.begin(), _touching.end(), [&](const ColliderPair& pair) {
+    return pair.a != collider && pair.b != collider;
+  });
+  _forgotten.insert(_forgotten.end(), gone, _touching.end());
+  _touching.erase(gone, _touching.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+/// `TriggerTracker`: turns the set of touching collider pairs of each physics
+/// step into enter, stay and exit transitions.
+///
+/// Once per step the scene hands over every pair that truly touches. A pair
+/// that was not touching after the previous step enters, one that was stays,
+/// and one that no longer touches exits. `Forget` makes every pair of a
+/// disabled or destroyed collider exit with the next update, even though the
+/// collider is gone from the scene. The transitions of one update are sorted
+/// by pair (smaller id first, then the other id, solid before trigger); for
+/// one pair an exit comes before an enter, so a collider that is disabled and
+/// enabled again between two steps exits and enters again.
+
+#include <vector>
+
+#include "engine/physics/physics_types.hpp"
+
+namespace engine {
+
+struct PairTransition {
+  ContactPhase phase = ContactPhase::Enter;
+  ColliderPair pair;
+  friend bool operator==(const PairTransition&, const PairTransition&) = default;
+};
+
+class TriggerTracker {
+ public:
+  /// Replaces the touching set with `touching` (any order; duplicates count
+  /// once) and appends the step's transitions to `out` in the order above.
+  void Update(std::vector<ColliderPair> touching, std::vector<PairTransition>& out);
+  /// Every pair with `collider` exits at the next `Update`.
+  void Forget(ColliderId collider);
+  /// The pairs touching after the last update, sorted.
+  [[nodiscard]] const std::vector<ColliderPair>& Touching() const { return _touching; }
+
+ private:
+  std::vector<ColliderPair> _touching;
+  std::vector<ColliderPair> _forgotten;
+};
+
+}  // namespace engine

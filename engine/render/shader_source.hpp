@@ -1,0 +1,48 @@
+#pragma once
+/// GLSL of the built-in program: one vertex layout and one fragment stage
+/// for every built-in shader; `u_Lit` selects the lit path.
+
+namespace engine::detail {
+
+inline constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in mat4 a_Model;
+uniform mat4 u_ViewProj;
+uniform vec4 _MainTex_ST;
+out vec3 v_Normal;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+  gl_Position = u_ViewProj * (a_Model * vec4(a_Position, 1.0));
+  v_Normal = transpose(inverse(mat3(a_Model))) * a_Normal;
+  v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_Color = a_Color;
+}
+)";
+
+inline constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform int u_Lit;
+uniform vec3 u_LightDir;
+uniform vec4 u_LightColor;
+uniform vec4 u_Ambient;
+out vec4 o_Color;
+void main() {
+  vec4 c = texture(_MainTex, v_UV) * _Color * v_Color;
+  if (u_Lit == 1) {
+    vec3 n = length(v_Normal) > 0.0 ? normalize(v_Normal) : vec3(0.0);
+    float diffuse = max(dot(n, -u_LightDir), 0.0);
+    c.rgb *= u_Ambient.rgb + u_LightColor.rgb * diffuse;
+  }
+  o_Color = c;
+}
+)";
+
+}  // namespace engine::detail

@@ -1,0 +1,62 @@
+#include "engine/render/texture.hpp"
+
+namespace engine {
+
+Texture2D::Texture2D(int width, int height) : _image(width, height) {}
+
+Texture2D::Texture2D(Bitmap image) : _image(std::move(image)) {}
+
+Texture2D::~Texture2D() { detail::ReleaseGpuTexture(_gpu); }
+
+std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& path) {
+  auto texture = std::make_shared<Texture2D>(Bitmap::LoadPng(path));
+  texture->name = path.stem().string();
+  return texture;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::whiteTexture() {
+  static const std::shared_ptr<Texture2D> white = [] {
+    auto t = std::make_shared<Texture2D>(1, 1);
+    t->name = "white";
+    t->SetPixel(0, 0, Color{1, 1, 1, 1});
+    return t;
+  }();
+  return white;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  const int w = width();
+  const int h = height();
+  if (w == 0 || h == 0) return Color{0, 0, 0, 0};
+  if (wrapMode == TextureWrapMode::Repeat) {
+    x = WrapIndex(x, w);
+    y = WrapIndex(y, h);
+  } else {
+    x = Clamp(x, 0, w - 1);
+    y = Clamp(y, 0, h - 1);
+  }
+  return ToColor(_image.GetPixel(x, y));
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) { _image.SetPixel(x, y, ToColor32(c)); }
+
+void Texture2D::SetPixels(std::span<const Color> colors) {
+  if (colors.size() != static_cast<size_t>(width()) * static_cast<size_t>(height())) return;
+  for (int y = 0; y < height(); ++y) {
+    for (int x = 0; x < width(); ++x)
+      _image.SetPixel(x, y, ToColor32(colors[static_cast<size_t>(y) * width() + x]));
+  }
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+  std::vector<Color> out;
+  out.reserve(static_cast<size_t>(width()) * height());
+  for (int y = 0; y < height(); ++y) {
+    for (int x = 0; x < width(); ++x) out.push_back(ToColor(_image.GetPixel(x, y)));
+  }
+  return out;
+}
+
+void Texture2D::Apply() { ++_version; }
+
+}  // namespace engine

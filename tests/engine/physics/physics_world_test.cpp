@@ -1,0 +1,199 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics.hpp"
+#include "engine/physics/physics_2d.hpp"
+#include "engine/scene/component_type.hpp"
+#include "engine/scene/transform.hpp"
+#include "support/world_fixture.hpp"
+
+namespace {
+
+using engine::Vector3;
+
+/// Counts the physics call-backs its object receives.
+class Listener : public engine::Component {
+ public:
+  int triggerEnter = 0, triggerStay = 0, triggerExit = 0;
+  int collisionEnter = 0, collisionStay = 0;
+  std::string lastOther;
+  Vector3 lastNormal{0, 0, 0};
+  static void Describe(engine::Fields<Listener>&) {}
+  void OnTriggerEnter(engine::Collider& other) override { ++triggerEnter, lastOther = other.name(); }
+  void OnTriggerStay(engine::Collider&) override { ++triggerStay; }
+  void OnTriggerExit(engine::Collider& other) override { ++triggerExit, lastOther = other.name(); }
+  void OnCollisionEnter(const engine::Collision& c) override {
+    ++collisionEnter;
+    lastOther = c.gameObject ? c.gameObject->name : "";
+    if (!c.contacts.empty()) lastNormal = c.contacts[0].normal;
+  }
+  void OnCollisionStay(const engine::Collision&) override { ++collisionStay; }
+};
+TUMBO_COMPONENT(Listener, "Tests.PhysicsListener");
+
+class PhysicsWorldTest : public tumbo_test::WorldTest {
+ protected:
+  engine::GameObject* Box(const char* name, Vector3 position, Vector3 size, bool trigger = false) {
+    engine::GameObject* o = world().CreateGameObject(name);
+    o->transform().SetPosition(position);
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return o;
+  }
+  engine::GameObject* Ball(const char* name, Vector3 position, Vector3 velocity) {
+    engine::GameObject* o = world().CreateGameObject(name);
+    o->transform().SetPosition(position);
+    o->AddComponent<engine::SphereCollider>();
+    auto* rb = o->AddComponent<engine::Rigidbody>();
+    rb->SetVelocity(velocity);
+    return o;
+  }
+  void Steps(int fixedSteps) { Step(fixedSteps, 0.02f); }
+};
+
+TEST_F(PhysicsWorldTest, BallRollingThroughAVolumeNotifiesBothSidesOnce) {
+  Box("floor", {0, -0.5f, 0}, {40, 1, 4});
+  engine::GameObject* volume = Box("volume", {3, 1, 0}, {1, 2, 2}, true);
+  engine::GameObject* ball = Ball("ball", {0, 0.5f, 0}, {4, 0, 0});
+  auto* inVolume = volume->AddComponent<Listener>();
+  auto* onBall = ball->AddComponent<Listener>();
+  Steps(120);
+  EXPECT_GT(ball->transform().position().x, 5.0f) << "the transform follows the body";
+  for (Listener* l : {inVolume, onBall}) {
+    EXPECT_EQ(l->triggerEnter, 1);
+    EXPECT_EQ(l->triggerExit, 1);
+    EXPECT_GT(l->triggerStay, 5);
+  }
+  EXPECT_EQ(inVolume->lastOther, "ball");
+  EXPECT_EQ(onBall->lastOther, "volume");
+  EXPECT_EQ(onBall->collisionEnter, 1) << "the floor";
+  EXPECT_NEAR(onBall->lastNormal.y, 1.0f, 1e-3f) << "the normal points from the floor towards the ball";
+  EXPECT_GT(onBall->collisionStay, 100);
+}
+
+TEST_F(PhysicsWorldTest, ColliderDisabledOrDestroyedInsideAVolumeExits) {
+  enum class How { DisableCollider, DeactivateObject, DestroyObject, DestroyCollider };
+  for (How how : {How::DisableCollider, How::DeactivateObject, How::DestroyObject, How::DestroyCollider}) {
+    Restart();
+    engine::GameObject* volume = Box("volume", {0, 0, 0}, {4, 4, 4}, true);
+    engine::GameObject* ball = Ball("ball", {0, 0, 0}, {0, 0, 0});
+    ball->GetComponent<engine::Rigidbody>()->useGravity = false;
+    auto* inVolume = volume->AddComponent<Listener>();
+    Steps(3);
+    ASSERT_EQ(inVolume->triggerEnter, 1);
+    auto* collider = ball->GetComponent<engine::SphereCollider>();
+    switch (how) {
+      case How::DisableCollider:
+        collider->SetEnabled(false);
+        break;
+      case How::DeactivateObject:
+        ball->SetActive(false);
+        break;
+      case How::DestroyObject:
+        world().Destroy(ball);
+        break;
+      case How::DestroyCollider:
+        world().Destroy(collider);
+        break;
+    }
+    Steps(3);
+    EXPECT_EQ(inVolume->triggerExit, 1) << static_cast<int>(how);
+    EXPECT_EQ(inVolume->lastOther, "ball") << static_cast<int>(how);
+    EXPECT_EQ(inVolume->triggerEnter, 1) << static_cast<int>(how);
+  }
+}
+
+TEST_F(PhysicsWorldTest, ChildColliderNotifiesTheBodyObjectToo) {
+  Box("volume", {0, 0, 0}, {4, 4, 4}, true);
+  engine::GameObject* body = world().CreateGameObject("body");
+  body->AddComponent<engine::Rigidbody>()->useGravity = false;
+  auto* onBody = body->AddComponent<Listener>();
+  engine::GameObject* child = world().CreateGameObject("child");
+  child->transform().SetParent(&body->transform());
+  child->AddComponent<engine::SphereCollider>();
+  auto* onChild = child->AddComponent<Listener>();
+  Steps(2);
+  EXPECT_EQ(onChild->triggerEnter, 1);
+  EXPECT_EQ(onBody->triggerEnter, 1);
+  EXPECT_EQ(child->GetComponent<engine::SphereCollider>()->attachedRigidbody(),
+            body->GetComponent<engine::Rigidbody>());
+}
+
+TEST_F(PhysicsWorldTest, KinematicPlatformFollowsItsTransformAndCarries) {
+  engine::GameObject* platform = Box("platform", {0, 0, 0}, {4, 0.2f, 4});
+  platform->AddComponent<engine::Rigidbody>()->isKinematic = true;
+  engine::GameObject* crate = Box("crate", {0, 0.6f, 0}, {1, 1, 1});
+  crate->AddComponent<engine::Rigidbody>();
+  Steps(20);
+  for (int i = 1; i <= 50; ++i) {
+    platform->transform().SetPosition({0, i * 0.02f, 0});
+    Steps(1);
+  }
+  EXPECT_NEAR(platform->GetComponent<engine::Rigidbody>()->position().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(crate->transform().position().y, 1.6f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, FieldsApplyBeforeTheNextStepAndBeforeMethods) {
+  engine::GameObject* ball = Ball("ball", {0, 10, 0}, {0, 0, 0});
+  auto* rb = ball->GetComponent<engine::Rigidbody>();
+  rb->isKinematic = true;
+  Steps(10);
+  EXPECT_FLOAT_EQ(ball->transform().position().y, 10.0f) << "kinematic: no fall";
+  rb->isKinematic = false;
+  rb->SetVelocity({1, 0, 0});
+  EXPECT_FLOAT_EQ(rb->velocity().x, 1.0f);
+  Steps(10);
+  EXPECT_LT(ball->transform().position().y, 9.9f) << "dynamic again: falls";
+  rb->constraints = engine::RigidbodyConstraints::FreezePosition;
+  const Vector3 at = ball->transform().position();
+  Steps(10);
+  EXPECT_NEAR(ball->transform().position().y, at.y, 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, FacadeQueriesReturnComponents) {
+  engine::GameObject* near = Box("near", {0, 0, 2}, {1, 1, 1});
+  engine::GameObject* far = Box("far", {0, 0, 5}, {1, 1, 1});
+  far->layer = 8;
+  Steps(1);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider.Get(), near->GetComponent<engine::Collider>());
+  EXPECT_EQ(hit.transform.Get(), &near->transform());
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+  ASSERT_TRUE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, engine::kInfinity, 1 << 8));
+  EXPECT_EQ(hit.collider.Get(), far->GetComponent<engine::Collider>());
+  EXPECT_EQ(engine::Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
+  EXPECT_EQ(engine::Physics::OverlapSphere({0, 0, 2}, 0.1f),
+            std::vector<engine::Collider*>{near->GetComponent<engine::Collider>()});
+  engine::Physics::IgnoreLayerCollision(0, 8);
+  EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(8, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsWorldTest, TwoDimensionalCollidersAnswerQueriesThroughTheFacade) {
+  engine::GameObject* box = world().CreateGameObject("box");
+  box->transform().SetPosition({2, 0, 1});
+  box->AddComponent<engine::BoxCollider2D>();
+  engine::GameObject* circle = world().CreateGameObject("circle");
+  circle->transform().SetPosition({5, 0, 0});
+  circle->AddComponent<engine::CircleCollider2D>()->isTrigger = true;
+  const auto hits = engine::Physics2D::RaycastAll({0, 0}, {1, 0});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].transform.Get(), &box->transform());
+  EXPECT_EQ(hits[1].collider.Get(), circle->GetComponent<engine::Collider2D>());
+  const auto under = engine::Physics2D::GetRayIntersectionAll({2, 0, -10}, {0, 0, 1});
+  ASSERT_EQ(under.size(), 1u);
+  EXPECT_NEAR(under[0].distance, 11, 1e-4f) << "the box lies at its object's z";
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({5.1f, 0}), circle->GetComponent<engine::Collider2D>());
+  circle->transform().SetPosition({9, 0, 0});
+  Step(1, 0.02f);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({9.1f, 0}), circle->GetComponent<engine::Collider2D>())
+      << "moved transforms are read at the step";
+}
+
+}  // namespace
