@@ -6,13 +6,24 @@
 
 #include <any>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/handle.hpp"
 #include "engine/routines/routine.hpp"
 
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+
 namespace Oskavel::Tools {
+
+class AnimationTrigger;
+class DataEnum_Animation;
+class DataEnum_Animation_Delayed;
+class DataEnum_Animation_RandomDelayed;
 
 class GameActions {
  public:
@@ -40,6 +51,22 @@ class GameActions {
   /// is a handle that reads none.
   template <class T>
   [[nodiscard]] static bool IsNull(const T& obj);
+
+  /// Animator references played as their own `Play` does
+  /// (toolkit/playback/animation_trigger.hpp); a list plays each element in
+  /// order, a list of plain references with the immediate behaviour.
+  static void PlayAnimations(std::vector<AnimationTrigger>& triggers);
+  static void PlayAnimations(AnimationTrigger& trigger);
+  static void PlayAnimations(DataEnum_Animation& reference);
+  static void PlayAnimations(DataEnum_Animation_Delayed& reference);
+  static void PlayAnimations(DataEnum_Animation_RandomDelayed& reference);
+  static void PlayAnimations(std::vector<DataEnum_Animation>& references);
+  /// Sets the trigger `trigger` on `animator` (on its own object; nothing
+  /// when it is missing), switching the object on first; "enable" and
+  /// "disable" switch the object instead.
+  static void PlayAnimations(engine::Animator* animator, const std::string& trigger);
+  /// The same on `gm` with its animator (nothing when `gm` is missing).
+  static void PlayAnimations(engine::GameObject* gm, const std::string& trigger);
 };
 
 namespace detail {

@@ -8,13 +8,17 @@
 /// error is logged and treated as missing. Without a world it returns none.
 /// The registration resets when a world is torn down.
 
+#include <memory>
 #include <mutex>
+#include <string>
 
+#include "engine/content/resources.hpp"
+#include "engine/content/scriptable_object.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/log.hpp"
-#include "engine/scene/resources.hpp"
-#include "engine/scene/scriptable_object.hpp"
+#include "engine/scene/asset_store.hpp"
+#include "engine/scene/world.hpp"
 #include "toolkit/core/type_state.hpp"
 
 namespace Oskavel::Tools {
@@ -50,7 +54,8 @@ T* ScriptableSingleton<T>::Instance() {
   if (s._instance.Get() != nullptr) return s._instance.Get();
   T* found = nullptr;
   try {
-    found = engine::Resources::Load<T>(engine::DataAssetType::Of<T>().ShortName());
+    const std::string& dotted = engine::DataAssetType::Of<T>().name;
+    found = engine::Resources::Load<T>(dotted.substr(dotted.rfind('.') + 1));
   } catch (const engine::Error& e) {
     engine::Log::Error(e.what());
   }
@@ -58,8 +63,11 @@ T* ScriptableSingleton<T>::Instance() {
     s._instance = found;
     static_cast<ScriptableSingleton*>(found)->Load();
   } else {
-    T* made = engine::ScriptableObject::CreateInstance<T>();
-    if (made == nullptr) return nullptr;
+    engine::World* world = engine::World::Current();
+    if (world == nullptr) return nullptr;
+    std::unique_ptr<T> owned = engine::ScriptableObject::CreateInstance<T>();
+    T* made = owned.get();
+    world->assets().Keep(std::move(owned));
     s._instance = made;
     static_cast<ScriptableSingleton*>(made)->Create();
   }

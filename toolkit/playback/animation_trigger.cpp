@@ -54,10 +54,18 @@ void DataEnum_Animation::Play(engine::GameObject* gm, engine::Animator* an, cons
   if (an == nullptr || !gm->activeInHierarchy()) return;
   an->SetEnabled(true);
   switch (type) {
-    case Type::Float: an->SetFloat(trigger, value); break;
-    case Type::Int: an->SetInteger(trigger, static_cast<int>(std::nearbyint(value))); break;
-    case Type::Bool: an->SetBool(trigger, value != 0); break;
-    case Type::Trigger: an->SetTrigger(trigger); break;
+    case Type::Float:
+      an->SetFloat(trigger, value);
+      break;
+    case Type::Int:
+      an->SetInteger(trigger, static_cast<int>(std::nearbyint(value)));
+      break;
+    case Type::Bool:
+      an->SetBool(trigger, value != 0);
+      break;
+    case Type::Trigger:
+      an->SetTrigger(trigger);
+      break;
   }
 }
 
@@ -67,10 +75,9 @@ void DataEnum_Animation::PlayAfter(float seconds) {
     Play(item.Get(), animator.Get(), trigger, forceEnabled, type, seconds);
     return;
   }
-  CoroutineHolder::HoldCoroutine(GameActions::Timer(
-      seconds, [gm = item, an = animator, name = trigger, force = forceEnabled, kind = type] {
-        Play(gm.Get(), an.Get(), name, force, kind, 0);
-      }));
+  CoroutineHolder::HoldCoroutine(
+      GameActions::Timer(seconds, [gm = item, an = animator, name = trigger, force = forceEnabled,
+                                   kind = type] { Play(gm.Get(), an.Get(), name, force, kind, 0); }));
 }
 
 void DataEnum_Animation_Delayed::Play() { PlayAfter(delay); }
@@ -79,9 +86,15 @@ void DataEnum_Animation_RandomDelayed::Play() { PlayAfter(engine::Random::Range(
 
 void AnimationTrigger::Play() {
   switch (typeClass) {
-    case TypeTrigger::MinMax: DataEnum_Animation_RandomDelayed::Play(); break;
-    case TypeTrigger::Delayed: DataEnum_Animation_Delayed::Play(); break;
-    default: DataEnum_Animation::Play(); break;
+    case TypeTrigger::MinMax:
+      DataEnum_Animation_RandomDelayed::Play();
+      break;
+    case TypeTrigger::Delayed:
+      DataEnum_Animation_Delayed::Play();
+      break;
+    default:
+      DataEnum_Animation::Play();
+      break;
   }
 }
 

@@ -46,8 +46,8 @@ class DataEnum_Animation : public Property::DataEnum<engine::GameObject> {
   /// the hierarchy and `an` is present, enables `an` and sets the parameter
   /// by `type`: a float to `value`, an int to `value` rounded half to even, a
   /// bool to `value` ≠ 0, a trigger set. Other types do nothing.
-  static void Play(engine::GameObject* gm, engine::Animator* an, const std::string& trigger, bool forceEnabled,
-                   Type type, float value);
+  static void Play(engine::GameObject* gm, engine::Animator* an, const std::string& trigger,
+                   bool forceEnabled, Type type, float value);
 
   static void Describe(engine::Fields<DataEnum_Animation>& f) {
     f.Inherit<Property::DataEnum<engine::GameObject>>();

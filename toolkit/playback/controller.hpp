@@ -56,9 +56,9 @@ class Controller : public engine::Component {
 template <class C, class P>
 class ControllerOf : public Controller {
  public:
+  using Controller::Abort;
   using Controller::Pause;
   using Controller::Resume;
-  using Controller::Abort;
 
   /// Current position for `Loop` and `Position` plays.
   int positionPlay = 0;
@@ -71,7 +71,9 @@ class ControllerOf : public Controller {
     const int n = NumResources();
     if (n == 0) return;
     switch (playMode) {
-      case Mode::Random: Play(engine::Random::Range(0, n)); break;
+      case Mode::Random:
+        Play(engine::Random::Range(0, n));
+        break;
       case Mode::Loop:
         positionPlay = ((positionPlay + 1) % n + n) % n;
         Play(positionPlay);
@@ -79,7 +81,9 @@ class ControllerOf : public Controller {
       case Mode::All:
         for (int i = 0; i < n; ++i) Play(i);
         break;
-      case Mode::Position: Play(std::clamp(positionPlay, 0, n - 1)); break;
+      case Mode::Position:
+        Play(std::clamp(positionPlay, 0, n - 1));
+        break;
     }
   }
   void Play(int index) override {

@@ -34,7 +34,8 @@ void InteractablePrefab::InitIfChanged() {
   }
   const std::set<std::string> names = TemplateNames();
   bool same = names.size() == keyValuePairs->size();
-  for (auto it = keyValuePairs->begin(); same && it != keyValuePairs->end(); ++it) same = names.contains(it->first);
+  for (auto it = keyValuePairs->begin(); same && it != keyValuePairs->end(); ++it)
+    same = names.contains(it->first);
   if (!same) Init();
 }
 
@@ -44,7 +45,8 @@ void InteractablePrefab::Register(InteractionController* controller) {
   const auto it = keyValuePairs->find(controller->gameObject().name);
   if (it == keyValuePairs->end()) return;
   const engine::Handle<InteractionController> handle(controller);
-  if (std::find(it->second.begin(), it->second.end(), handle) == it->second.end()) it->second.push_back(handle);
+  if (std::find(it->second.begin(), it->second.end(), handle) == it->second.end())
+    it->second.push_back(handle);
 }
 
 void InteractablePrefab::Unregister(InteractionController* controller) {

@@ -2,8 +2,8 @@
 
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/world.hpp"
+#include "toolkit/core/game_actions.hpp"
 #include "toolkit/playback/interactable_prefab.hpp"
-#include "toolkit/playback/play_animations.hpp"
 
 namespace Oskavel::Tools {
 
@@ -52,7 +52,7 @@ void InteractionPlayer::Resuming() {
 }
 
 std::shared_ptr<InteractionPlayer> InteractionContainer::Play(engine::Transform& /*obj*/) {
-  PlayAnimations(triggers);
+  GameActions::PlayAnimations(triggers);
   for (const auto& callback : events) {
     if (callback) callback();
   }

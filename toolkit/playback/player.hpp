@@ -36,7 +36,9 @@ class PlayerEvent {
  public:
   using Listener = std::function<void(Player&)>;
   void Add(const void* key, Listener listener) { _listeners.emplace_back(key, std::move(listener)); }
-  void Remove(const void* key) { std::erase_if(_listeners, [key](const auto& l) { return l.first == key; }); }
+  void Remove(const void* key) {
+    std::erase_if(_listeners, [key](const auto& l) { return l.first == key; });
+  }
   /// Calls every listener in the order added (on a copy: a listener may
   /// change the list).
   void Invoke(Player& player) const {
@@ -78,7 +80,9 @@ class Player : public std::enable_shared_from_this<Player> {
     pause = false;
   }
   /// Players that can restart override this; the base raises an error.
-  virtual void Reset() { throw engine::Error("Si c'est call, c'est que tu en as besoin, donc implemente le :]]]"); }
+  virtual void Reset() {
+    throw engine::Error("Si c'est call, c'est que tu en as besoin, donc implemente le :]]]");
+  }
   /// Starts the player.
   virtual void Hold() = 0;
   [[nodiscard]] virtual bool ReleaseCondition() = 0;

@@ -13,10 +13,18 @@ namespace {
 
 void Call(Controller& c, Selector::PlayType t, const std::string& id) {
   switch (t) {
-    case Selector::PlayType::Play: c.Play(id); break;
-    case Selector::PlayType::Pause: c.Pause(id); break;
-    case Selector::PlayType::Resume: c.Resume(id); break;
-    case Selector::PlayType::Abort: c.Abort(id); break;
+    case Selector::PlayType::Play:
+      c.Play(id);
+      break;
+    case Selector::PlayType::Pause:
+      c.Pause(id);
+      break;
+    case Selector::PlayType::Resume:
+      c.Resume(id);
+      break;
+    case Selector::PlayType::Abort:
+      c.Abort(id);
+      break;
   }
 }
 
@@ -65,13 +73,19 @@ void Selector::Fire() {
   if (controller.Get() == nullptr) return;
   float delay = 0;
   switch (typeCondition) {
-    case Conditions::Default: break;
-    case Conditions::Timed: delay = min; break;
-    case Conditions::RangeTimed: delay = engine::Random::Range(min, max); break;
+    case Conditions::Default:
+      break;
+    case Conditions::Timed:
+      delay = min;
+      break;
+    case Conditions::RangeTimed:
+      delay = engine::Random::Range(min, max);
+      break;
     case Conditions::Percentage:
       if (engine::Random::value() > min) return;
       break;
-    default: return;
+    default:
+      return;
   }
   ApplyAll(PlayType::Play, true, delay);
 }

@@ -123,8 +123,10 @@ using SelectionPlayType = Selector::SelectionPlayType;
 template <>
 struct engine::EnumNames<Oskavel::Tools::Selector::Conditions> {
   using C = Oskavel::Tools::Selector::Conditions;
-  static constexpr std::pair<C, const char*> values[] = {
-      {C::Default, "Default"}, {C::Timed, "Timed"}, {C::RangeTimed, "RangeTimed"}, {C::Percentage, "Percentage"}};
+  static constexpr std::pair<C, const char*> values[] = {{C::Default, "Default"},
+                                                         {C::Timed, "Timed"},
+                                                         {C::RangeTimed, "RangeTimed"},
+                                                         {C::Percentage, "Percentage"}};
 };
 
 template <>
