@@ -43,7 +43,7 @@ void GameStates::Pass(const std::string& state, Call call) {
     List* list = Find(state);
     if (list == nullptr || i >= list->size()) return;
     StateAble* obj = (*list)[i].Get();
-    if (obj == nullptr || obj->IsDestroying()) {
+    if (obj == nullptr || obj->IsDestroying() || obj->gameObject().IsDestroying()) {
       list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
