@@ -36,7 +36,8 @@ class GameStatesTest : public tumbo_test::WorldTest {
   void WriteDatabase(const std::string& typeData) {
     content.Write("resources/States.json", R"({"type": "Oskavel.Tools.GameStatesDatabase",
         "states": {"_data": [{"name": "Play", "id": "A"}, {"name": "Menu", "id": "B"}]},
-        "defaultState": "A", "typeData": )" + typeData + "}");
+        "defaultState": "A", "typeData": )" + typeData +
+                                               "}");
   }
   template <class T>
   T& Spawn(const std::string& name = "Camera") {

@@ -48,9 +48,10 @@ TEST_F(AnimationTriggerTest, DelayedTriggersWaitAndOtherParametersTakeTheDelayAs
     float maxDelay;
     int framesBefore;  // frames of 0.1 s after which it has not happened yet (−1: at once)
   };
-  for (const Case& c : {Case{"Open", TypeTrigger::Delayed, 0.5f, 0, 4}, Case{"Open", TypeTrigger::Trigger, 0.5f, 0, -1},
-                        Case{"Open", TypeTrigger::MinMax, 0.3f, 0.3f, 2}, Case{"Blend", TypeTrigger::Delayed, 0.5f, 0, -1},
-                        Case{"Step", TypeTrigger::Delayed, 2.5f, 0, -1}, Case{"Lit", TypeTrigger::MinMax, 1, 1, -1}}) {
+  for (const Case& c :
+       {Case{"Open", TypeTrigger::Delayed, 0.5f, 0, 4}, Case{"Open", TypeTrigger::Trigger, 0.5f, 0, -1},
+        Case{"Open", TypeTrigger::MinMax, 0.3f, 0.3f, 2}, Case{"Blend", TypeTrigger::Delayed, 0.5f, 0, -1},
+        Case{"Step", TypeTrigger::Delayed, 2.5f, 0, -1}, Case{"Lit", TypeTrigger::MinMax, 1, 1, -1}}) {
     animator->Rebind();
     AnimationTrigger t = Make(c.parameter, c.kind, c.delay, c.maxDelay);
     t.Play();
