@@ -360,10 +360,10 @@ TEST_F(InteractionTest, ADueEntryMayAbortOrFireItsOwnSelectorAndAFailureStopsNoL
 }
 
 TEST_F(InteractionTest, UseGlobalReachesEveryRegisteredCopyOfTheTemplate) {
-  content.Write("templates/Lamp.json", R"({"name": "Lamp", "components": [
+  content.Write("templates/Lamp.json", R"({"name": "Lamp", "id": "lamp", "components": [
       {"type": "Tests.BeepController", "resources": [{"name": {"value": "on"}, "length": 5}]},
       {"type": "Oskavel.Tools.InteractionController", "resources": [{"name": {"value": "glow"},
-        "selectors": [{"controller": "asset:templates/Lamp", "selectedValues": [{"selectedValue": "on"}]}]}]}]})");
+        "selectors": [{"controller": "lamp", "selectedValues": [{"selectedValue": "on"}]}]}]}]})");
   content.Write("resources/Interactions.json", R"({"type": "Oskavel.Tools.InteractablePrefab",
       "prefabs": ["asset:templates/Lamp", null, "asset:templates/Lamp"]})");
   engine::GameObject* lamp = world().assets().Template("Lamp");
