@@ -14,7 +14,8 @@ TUMBO_COMPONENT(DemoAnimatorWatch, "Oskavel.TumboKruffel.DemoAnimatorWatch");
 
 void DemoTap::Update() {
   bool tapped = engine::Input::GetMouseButtonDown(0);
-  for (const engine::Touch& t : engine::Input::touches()) tapped = tapped || t.phase == engine::TouchPhase::Began;
+  for (const engine::Touch& t : engine::Input::touches())
+    tapped = tapped || t.phase == engine::TouchPhase::Began;
   if (!tapped) return;
   engine::Log::Info("Tap " + name());
   for (Tools::Selector& s : onTap) s.Fire();

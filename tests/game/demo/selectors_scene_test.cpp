@@ -37,17 +37,18 @@ TEST(SelectorsScene, ATapPlaysTheInteractionAndSwitchesTheState) {
     const char* state;
   };
   int frame = 0;
-  for (const Check& c : {Check{5, true, true, "Idle"}, Check{13, false, false, "Wave"},
-                         Check{52, false, false, "Cheer"}, Check{80, false, false, "Idle"},
-                         Check{95, false, true, "Wave"}}) {
+  for (const Check& c :
+       {Check{5, true, true, "Idle"}, Check{13, false, false, "Wave"}, Check{52, false, false, "Cheer"},
+        Check{80, false, false, "Idle"}, Check{95, false, true, "Wave"}}) {
     for (; frame < c.frame; ++frame) world.Frame(1.0f / 60.0f);
     EXPECT_EQ(lid->activeSelf(), c.lidActive) << c.frame;
     EXPECT_EQ(light->components().back()->enabled(), c.lightEnabled) << c.frame;
     EXPECT_TRUE(mascot->GetCurrentAnimatorStateInfo(0).IsName(c.state)) << c.frame << " " << c.state;
   }
   const std::string text = log.Text();
-  const std::vector<std::string> order = {"Tap Button", "State off Light", "Animator Mascot enters Wave",
-                                          "Animator Mascot enters Cheer", "Tap Button", "State on Light"};
+  const std::vector<std::string> order = {
+      "Tap Button", "State off Light", "Animator Mascot enters Wave", "Animator Mascot enters Cheer",
+      "Tap Button", "State on Light"};
   size_t at = 0;
   for (const std::string& line : order) {
     at = text.find(line, at);
