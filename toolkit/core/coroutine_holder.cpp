@@ -1,0 +1,117 @@
+#include "toolkit/core/coroutine_holder.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace Oskavel::Tools {
+namespace {
+
+struct RunnerState {
+  std::vector<Poolable> enumerators;
+  bool abort = false;
+  bool running = false;
+  /// Index of the task being called; -1 outside a walk.
+  long walk = -1;
+  /// Set when a release moved the walk's place back.
+  bool moved = false;
+  /// The task being called, once a release during its call removed it.
+  Poolable released;
+};
+
+RunnerState& Runner() { return detail::TypeState<RunnerState>(); }
+
+/// Removes the task equal to `task`, keeping the walk's place on the task it
+/// was about to leave.
+bool Remove(RunnerState& s, const Poolable& task) {
+  const auto it = std::find(s.enumerators.begin(), s.enumerators.end(), task);
+  if (it == s.enumerators.end()) return false;
+  const long index = it - s.enumerators.begin();
+  if (index == s.walk && !s.released) s.released = *it;
+  s.enumerators.erase(it);
+  if (s.walk >= 0 && index <= s.walk) {
+    --s.walk;
+    s.moved = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+TUMBO_COMPONENT(CoroutineHolder, "Oskavel.Tools.CoroutineHolder");
+
+engine::RoutineHandle CoroutineHolder::HoldCoroutine(engine::Routine routine,
+                                                     engine::Handle<Component> requester) {
+  CoroutineHolder* runner = Instance();
+  if (runner == nullptr) return {};
+  return runner->StartCoroutine(std::move(routine), requester);
+}
+
+void CoroutineHolder::HoldPoolable(const Poolable& task) {
+  if (!task) return;
+  RunnerState& s = Runner();
+  if (!s.running) HoldCoroutine(Dispatch());
+  if (std::find(s.enumerators.begin(), s.enumerators.end(), task) == s.enumerators.end()) {
+    s.enumerators.push_back(task);
+  }
+}
+
+bool CoroutineHolder::ReleasePoolable(const Poolable& task) { return Remove(Runner(), task); }
+
+const std::vector<Poolable>& CoroutineHolder::enumerators() { return Runner().enumerators; }
+
+bool CoroutineHolder::running() { return Runner().running; }
+
+void CoroutineHolder::Init() { engine::DontDestroyOnLoad(gameObject()); }
+
+void CoroutineHolder::Deinit() {
+  if (IsInstance()) Runner().running = false;
+}
+
+engine::Routine CoroutineHolder::Dispatch() {
+  RunnerState& s = Runner();
+  if (s.running) co_return;
+  s.running = true;
+  while (true) {
+    if (s.abort) {
+      s.abort = false;
+      s.running = false;
+      co_return;
+    }
+    co_await engine::NextFrame{};
+    Walk();
+  }
+}
+
+void CoroutineHolder::Walk() {
+  RunnerState& s = Runner();
+  for (long i = 0; i < static_cast<long>(s.enumerators.size()); ++i) {
+    s.walk = i;
+    bool keep = false;
+    try {
+      // The task reads its owner and operation before running, so the call
+      // survives the list growing under it.
+      keep = s.enumerators[static_cast<size_t>(i)]();
+    } catch (...) {
+      // A failing task leaves the runner silently.
+    }
+    if (s.moved) [[unlikely]] {
+      s.moved = false;
+      i = s.walk;
+      if (s.released) {
+        // Released during its own call; it may have been held again since.
+        const Poolable task = std::exchange(s.released, Poolable());
+        if (!keep) Remove(s, task);
+        s.moved = false;
+        i = s.walk;
+        continue;
+      }
+    }
+    if (!keep) {
+      s.enumerators.erase(s.enumerators.begin() + i);
+      --i;
+    }
+  }
+  s.walk = -1;
+}
+
+}  // namespace Oskavel::Tools
