@@ -103,7 +103,18 @@ Object* ResourceIndex::LoadFile(const std::string& path) {
                        std::string("malformed JSON at byte ") + std::to_string(e.byte) + ": " + e.what());
   }
   const auto typeKey = root.is_object() ? root.find("type") : root.end();
-  if (typeKey == root.end()) return LoadTemplateFile(_world, file);
+  if (typeKey == root.end()) {
+    try {
+      return LoadTemplateFile(_world, file, [&](GameObject* built) {
+        _loaded[path] = built;
+        _world.assets().Remember("resources/" + path, built);
+      });
+    } catch (...) {
+      _loaded.erase(path);
+      _world.assets().Forget("resources/" + path);
+      throw;
+    }
+  }
   LoadContext ctx(_world, file.string());
   if (!typeKey->is_string()) {
     PointerScope scope(ctx, "type");
