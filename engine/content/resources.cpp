@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/error.hpp"
 #include "engine/scene/asset_store.hpp"
@@ -100,8 +99,8 @@ Object* ResourceIndex::LoadFile(const std::string& path) {
   try {
     root = Json::parse(text.str());
   } catch (const Json::parse_error& e) {
-    throw ContentError(file.string(), "", std::string("malformed JSON at byte ") + std::to_string(e.byte) + ": " +
-                                              e.what());
+    throw ContentError(file.string(), "",
+                       std::string("malformed JSON at byte ") + std::to_string(e.byte) + ": " + e.what());
   }
   const auto typeKey = root.is_object() ? root.find("type") : root.end();
   if (typeKey == root.end()) return LoadTemplateFile(_world, file);
@@ -133,6 +132,7 @@ Object* ResourceIndex::LoadFile(const std::string& path) {
     if (field == nullptr) ctx.Fail("unknown field \"" + key + "\" of " + type->name);
     field->load(self, value, ctx);
   }
+  asset->OnLoad(ctx);
   Object* raw = asset.get();
   _world.assets().Keep(std::move(asset));
   return raw;
