@@ -14,6 +14,7 @@
 
 #include "engine/app/application.hpp"
 #include "engine/app/window_events.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_system.hpp"
@@ -169,6 +170,9 @@ int Play(const Options& options) {
     engine::Log::Error("tumbo: no picture (" + display.error() + "); playing without one");
   }
   const bool windowed = display.isOpen() && !display.headless();
+  // Sound goes where the picture goes: the system's device with a window,
+  // nowhere headless.
+  world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device : engine::AudioOutput::Null);
   if (windowed && options.recording.empty()) {
     auto source = std::make_unique<engine::SdlInputSource>(engine::Vector2Int{width, height},
                                                            engine::Vector2Int{width, height});

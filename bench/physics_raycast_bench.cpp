@@ -21,7 +21,8 @@ std::unique_ptr<engine::PhysicsScene> Field(int count) {
     if (i % 2 == 0) {
       (void)scene->CreateCollider({.shape = engine::ShapeType::Box, .position = at});
     } else {
-      (void)scene->CreateCollider({.shape = engine::ShapeType::Sphere, .position = at + engine::Vector3{0, 1, 0}});
+      (void)scene->CreateCollider(
+          {.shape = engine::ShapeType::Sphere, .position = at + engine::Vector3{0, 1, 0}});
     }
   }
   return scene;

@@ -91,7 +91,7 @@ class FilteringDispatcher : public btCollisionDispatcher {
 };
 
 /// One touching pair gathered after a step.
-struct Touch {
+struct TouchRecord {
   ColliderPair pair;
   BodyId bodyA;
   BodyId bodyB;
@@ -115,7 +115,7 @@ struct PhysicsScene::Impl {
   uint32_t nextBody = 1;
   uint32_t nextCollider = 1;
   TriggerTracker tracker;
-  std::vector<Touch> lastTouches;
+  std::vector<TouchRecord> lastTouches;
 
   [[nodiscard]] BodyRecord* Body(BodyId id) const;
   [[nodiscard]] ColliderRecord* Collider(ColliderId id) const;
@@ -132,7 +132,7 @@ struct PhysicsScene::Impl {
   /// The collider behind a contact side: the object's own collider, or the
   /// body child at `childIndex`.
   [[nodiscard]] ColliderRecord* Resolve(const btCollisionObject* object, int childIndex) const;
-  [[nodiscard]] std::vector<Touch> GatherTouches() const;
+  [[nodiscard]] std::vector<TouchRecord> GatherTouches() const;
   /// Half the extent of the query space from `origin`: long enough to leave
   /// every collider, short enough to keep float precision.
   [[nodiscard]] float QueryLength(const btVector3& origin) const;

@@ -47,8 +47,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
   return true;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
   PhysicsWorld* w = Current();
   if (w == nullptr) return {};
   return Hits(*w, w->scene().RaycastAll(origin, direction, maxDistance, Mask(layerMask), triggers));
@@ -64,11 +64,13 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
   return true;
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                               int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                               float maxDistance, int layerMask,
+                                               QueryTriggerInteraction triggers) {
   PhysicsWorld* w = Current();
   if (w == nullptr) return {};
-  return Hits(*w, w->scene().SphereCastAll(origin, radius, direction, maxDistance, Mask(layerMask), triggers));
+  return Hits(*w,
+              w->scene().SphereCastAll(origin, radius, direction, maxDistance, Mask(layerMask), triggers));
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,

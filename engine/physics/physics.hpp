@@ -36,7 +36,8 @@ class Physics {
   /// start come first with distance 0.
   [[nodiscard]] static std::vector<RaycastHit> SphereCastAll(
       Vector3 origin, float radius, Vector3 direction, float maxDistance = kInfinity,
-      int layerMask = DefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+      int layerMask = DefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// Colliders touching or inside the sphere, in creation order.
   [[nodiscard]] static std::vector<Collider*> OverlapSphere(
       Vector3 position, float radius, int layerMask = AllLayers,

@@ -20,17 +20,19 @@ std::vector<RaycastHit2D> Hits(const Physics2DWorld& w, const std::vector<Physic
 
 }  // namespace
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                int layerMask) {
   Physics2DWorld* w = Current();
   if (w == nullptr) return {};
   return Hits(*w, w->scene().RaycastAll(origin, direction, distance, static_cast<uint32_t>(layerMask)));
 }
 
 std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(Vector3 origin, Vector3 direction, float distance,
-                                                          int layerMask) {
+                                                           int layerMask) {
   Physics2DWorld* w = Current();
   if (w == nullptr) return {};
-  return Hits(*w, w->scene().GetRayIntersectionAll(origin, direction, distance, static_cast<uint32_t>(layerMask)));
+  return Hits(
+      *w, w->scene().GetRayIntersectionAll(origin, direction, distance, static_cast<uint32_t>(layerMask)));
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {

@@ -20,15 +20,17 @@ PhysicsWorld* SystemOf(const Component& c) { return c.gameObject().world().GetSy
 
 bool SameShape(const ColliderDef& a, const ColliderDef& b) {
   return a.shape == b.shape && a.center == b.center && a.size == b.size && a.radius == b.radius &&
-         a.height == b.height && a.direction == b.direction && a.convex == b.convex && a.isTrigger == b.isTrigger &&
-         a.material == b.material && a.layer == b.layer && a.body == b.body && a.enabled == b.enabled &&
-         a.vertices == b.vertices && a.indices == b.indices;
+         a.height == b.height && a.direction == b.direction && a.convex == b.convex &&
+         a.isTrigger == b.isTrigger && a.material == b.material && a.layer == b.layer && a.body == b.body &&
+         a.enabled == b.enabled && a.vertices == b.vertices && a.indices == b.indices;
 }
 
 void PrimitiveMesh(const std::string& name, std::vector<Vector3>& vertices, std::vector<uint32_t>& indices) {
   if (name == "Cube") {
-    for (int i = 0; i < 8; ++i) vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
-    indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    for (int i = 0; i < 8; ++i)
+      vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+               2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
   } else if (name == "Quad") {
     vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
     indices = {0, 1, 2, 0, 2, 3};
@@ -92,7 +94,8 @@ BodyId Rigidbody::Apply() {
   if (next.mass != _applied.mass) s.SetMass(_body, next.mass);
   if (next.drag != _applied.drag) s.SetDrag(_body, next.drag);
   if (next.angularDrag != _applied.angularDrag) s.SetAngularDrag(_body, next.angularDrag);
-  if (next.maxAngularVelocity != _applied.maxAngularVelocity) s.SetMaxAngularVelocity(_body, next.maxAngularVelocity);
+  if (next.maxAngularVelocity != _applied.maxAngularVelocity)
+    s.SetMaxAngularVelocity(_body, next.maxAngularVelocity);
   if (next.useGravity != _applied.useGravity) s.SetUseGravity(_body, next.useGravity);
   if (next.constraints != _applied.constraints) s.SetConstraints(_body, next.constraints);
   if (next.collisionDetectionMode != _applied.collisionDetectionMode) {

@@ -18,7 +18,7 @@
 
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
-#include "engine/physics/bounds.hpp"
+#include "engine/core/bounds.hpp"
 #include "engine/physics/physic_material.hpp"
 #include "engine/physics/physics_scene.hpp"
 #include "engine/physics/physics_types.hpp"

@@ -83,7 +83,9 @@ void Collider2D::Describe(Fields<Collider2D>& f) {
   f.Add("isTrigger", &Collider2D::isTrigger).Add("offset", &Collider2D::offset);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  return gameObject().GetComponentInParent<Rigidbody2D>();
+}
 
 Collider2DDef Collider2D::Definition() const {
   Collider2DDef def;
@@ -98,7 +100,8 @@ Collider2DDef Collider2D::Definition() const {
   Rigidbody2D* rb = attachedRigidbody();
   if (rb != nullptr && rb->bodyId()) {
     def.body = rb->bodyId();
-    const Vector3 local = glm::inverse(rb->transform().rotation()) * (t.position() - rb->transform().position());
+    const Vector3 local =
+        glm::inverse(rb->transform().rotation()) * (t.position() - rb->transform().position());
     def.position = {local.x, local.y};
     def.rotation = AngleAboutZ(glm::inverse(rb->transform().rotation()) * t.rotation());
   } else {
@@ -200,7 +203,8 @@ void Physics2DWorld::RemoveBody(Rigidbody2D& body) {
 
 void Physics2DWorld::AddCollider(Collider2D& collider) {
   collider._world = this;
-  if (Rigidbody2D* rb = collider.attachedRigidbody(); rb != nullptr && !rb->_body && rb->isActiveAndEnabled()) {
+  if (Rigidbody2D* rb = collider.attachedRigidbody();
+      rb != nullptr && !rb->_body && rb->isActiveAndEnabled()) {
     AddBody(*rb);
   }
   collider._applied = collider.Definition();

@@ -29,7 +29,8 @@ enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 template <>
 struct EnumNames<RigidbodyType2D> {
   static constexpr std::pair<RigidbodyType2D, const char*> values[] = {
-      {RigidbodyType2D::Dynamic, "Dynamic"}, {RigidbodyType2D::Kinematic, "Kinematic"},
+      {RigidbodyType2D::Dynamic, "Dynamic"},
+      {RigidbodyType2D::Kinematic, "Kinematic"},
       {RigidbodyType2D::Static, "Static"}};
 };
 

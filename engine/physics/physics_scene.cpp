@@ -372,8 +372,8 @@ ColliderRecord* PhysicsScene::Impl::Resolve(const btCollisionObject* object, int
   return children.size() == 1 ? children[0] : nullptr;
 }
 
-std::vector<Touch> PhysicsScene::Impl::GatherTouches() const {
-  std::vector<Touch> touches;
+std::vector<TouchRecord> PhysicsScene::Impl::GatherTouches() const {
+  std::vector<TouchRecord> touches;
   btCollisionDispatcher& d = const_cast<FilteringDispatcher&>(dispatcher);
   const int manifolds = d.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
@@ -391,7 +391,7 @@ std::vector<Touch> PhysicsScene::Impl::GatherTouches() const {
       const bool swap = c1->id < c0->id;
       ColliderRecord* a = swap ? c1 : c0;
       ColliderRecord* b = swap ? c0 : c1;
-      Touch touch;
+      TouchRecord touch;
       touch.pair = {a->id, b->id, a->def.isTrigger || b->def.isTrigger};
       touch.bodyA = a->body != nullptr ? a->body->id : BodyId{};
       touch.bodyB = b->body != nullptr ? b->body->id : BodyId{};
@@ -413,11 +413,11 @@ std::vector<Touch> PhysicsScene::Impl::GatherTouches() const {
     }
   }
   std::stable_sort(touches.begin(), touches.end(),
-                   [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
-  std::vector<Touch> merged;
-  for (Touch& t : touches) {
+                   [](const TouchRecord& x, const TouchRecord& y) { return x.pair < y.pair; });
+  std::vector<TouchRecord> merged;
+  for (TouchRecord& t : touches) {
     if (!merged.empty() && merged.back().pair == t.pair) {
-      Touch& into = merged.back();
+      TouchRecord& into = merged.back();
       into.contacts.insert(into.contacts.end(), t.contacts.begin(), t.contacts.end());
       into.impulse += t.impulse;
     } else {
@@ -910,22 +910,22 @@ void PhysicsScene::Step(float step) {
   for (auto& [id, b] : _impl->bodies) _impl->PlaceFollowers(*b);
   ++_stepCount;
 
-  std::vector<Touch> touches = _impl->GatherTouches();
+  std::vector<TouchRecord> touches = _impl->GatherTouches();
   std::vector<ColliderPair> pairs;
   pairs.reserve(touches.size());
-  for (const Touch& t : touches) pairs.push_back(t.pair);
+  for (const TouchRecord& t : touches) pairs.push_back(t.pair);
   std::vector<PairTransition> transitions;
   _impl->tracker.Update(std::move(pairs), transitions);
-  auto find = [](const std::vector<Touch>& list, const ColliderPair& pair) -> const Touch* {
+  auto find = [](const std::vector<TouchRecord>& list, const ColliderPair& pair) -> const TouchRecord* {
     auto it = std::lower_bound(list.begin(), list.end(), pair,
-                               [](const Touch& t, const ColliderPair& p) { return t.pair < p; });
+                               [](const TouchRecord& t, const ColliderPair& p) { return t.pair < p; });
     return it != list.end() && it->pair == pair ? &*it : nullptr;
   };
   for (const PairTransition& t : transitions) {
     PhysicsEvent event;
     event.phase = t.phase;
     event.pair = t.pair;
-    const Touch* touch = find(t.phase == ContactPhase::Exit ? _impl->lastTouches : touches, t.pair);
+    const TouchRecord* touch = find(t.phase == ContactPhase::Exit ? _impl->lastTouches : touches, t.pair);
     if (touch != nullptr) {
       event.bodyA = touch->bodyA;
       event.bodyB = touch->bodyB;

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/physics/bounds.hpp"
+#include "engine/core/bounds.hpp"
 #include "engine/physics/collision_matrix.hpp"
 #include "engine/physics/physic_material.hpp"
 #include "engine/physics/physics_types.hpp"
@@ -89,18 +89,18 @@ struct ColliderDef {
   int direction = 1;
   /// Mesh triangles: three indices per triangle into `vertices` (local units).
   /// Indices out of range drop their triangle.
-  std::vector<Vector3> vertices;
-  std::vector<uint32_t> indices;
+  std::vector<Vector3> vertices{};
+  std::vector<uint32_t> indices{};
   /// A convex mesh is the convex hull of its vertices. A mesh that belongs to a
   /// body is always its convex hull; a static triangle mesh carries internal
   /// edge information so bodies roll over inner edges smoothly.
   bool convex = false;
   bool isTrigger = false;
-  PhysicMaterial material;
+  PhysicMaterial material{};
   /// Layer [0, 32) of the collider for queries (and collisions of a trigger).
   int layer = 0;
   /// The body this collider belongs to; none for a static collider.
-  BodyId body;
+  BodyId body{};
   /// Pose of the collider's owner: in world space for a static collider,
   /// relative to the body's frame otherwise. `scale` scales the shape along
   /// the owner's axes (sphere radius by the largest, capsule radius by the

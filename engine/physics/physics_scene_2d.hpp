@@ -37,11 +37,11 @@ struct Collider2DDef {
   /// Polygon outline (any simple polygon, either winding) or edge chain, in
   /// local units. A polygon with fewer than three distinct corners, or an
   /// edge chain with fewer than two points, has no shape.
-  std::vector<Vector2> points;
+  std::vector<Vector2> points{};
   bool isTrigger = false;
   int layer = 0;
   /// The body this collider belongs to; none for a static collider.
-  BodyId body;
+  BodyId body{};
   /// Owner pose: world when static, relative to the body otherwise.
   Vector2 position{0, 0};
   float rotation = 0;
@@ -54,7 +54,7 @@ struct Collider2DDef {
 /// One hit of a 2D query. `distance` runs along the query's ray (2D or 3D).
 struct PhysicsHit2D {
   ColliderId collider;
-  BodyId body;
+  BodyId body{};
   Vector2 point{0, 0};
   Vector2 normal{0, 0};
   float distance = 0;

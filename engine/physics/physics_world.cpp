@@ -17,7 +17,6 @@ void Prune(std::vector<Handle<T>>& list) {
   std::erase_if(list, [](const Handle<T>& h) { return !h; });
 }
 
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : _world(world) {}
@@ -80,7 +79,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 
 ColliderId PhysicsWorld::AddCollider(Collider& collider) {
   collider._world = this;
-  if (Rigidbody* rb = collider.attachedRigidbody(); rb != nullptr && rb->_world == nullptr && rb->isActiveAndEnabled()) {
+  if (Rigidbody* rb = collider.attachedRigidbody();
+      rb != nullptr && rb->_world == nullptr && rb->isActiveAndEnabled()) {
     AddBody(*rb);
   }
   collider._applied = collider.Definition();
@@ -184,7 +184,8 @@ void PhysicsWorld::Deliver(const Pending& p) const {
     Collider* other = side.other->collider.Get();
     if (self == nullptr || other == nullptr) continue;
     std::vector<GameObject*> targets = {&self->gameObject()};
-    if (Rigidbody* rb = side.self->rigidbody.Get(); rb != nullptr && &rb->gameObject() != &self->gameObject()) {
+    if (Rigidbody* rb = side.self->rigidbody.Get();
+        rb != nullptr && &rb->gameObject() != &self->gameObject()) {
       targets.push_back(&rb->gameObject());
     }
     Collision collision;

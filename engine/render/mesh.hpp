@@ -12,19 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounds.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/gpu_resource.hpp"
 
 namespace engine {
-
-/// Axis-aligned box given by its centre and half size.
-struct Bounds {
-  Vector3 center{0, 0, 0};
-  Vector3 extents{0, 0, 0};
-  [[nodiscard]] Vector3 size() const { return extents * 2.0f; }
-  [[nodiscard]] Vector3 min() const { return center - extents; }
-  [[nodiscard]] Vector3 max() const { return center + extents; }
-};
 
 class Mesh {
  public:

@@ -347,7 +347,10 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     const void* src = type.self(const_cast<Component*>(from));
     for (const FieldInfo& field : type.fields) field.copy(dst, src, ctx);
   }
-  for (const auto& [from, to] : pairs) Invoke(*to, "OnValidate", [to] { to->OnValidate(); });
+  for (const auto& pair : pairs) {
+    Component* made = pair.second;
+    Invoke(*made, "OnValidate", [made] { made->OnValidate(); });
+  }
   if (parent != nullptr) copy->transform().SetParent(parent, false);
   EndBuild({copy});
   return copy;

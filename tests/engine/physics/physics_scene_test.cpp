@@ -144,7 +144,7 @@ TEST_F(RollingBall, DisabledOrDestroyedColliderLeavesTheVolume) {
 
 TEST(PhysicsScene, TriggerKeepsReportingABodyAsleepInside) {
   PhysicsScene scene;
-  scene.CreateCollider(Box({0, -0.5f, 0}, {10, 1, 10}));
+  (void)scene.CreateCollider(Box({0, -0.5f, 0}, {10, 1, 10}));
   ColliderDef trigger = Box({0, 0.5f, 0}, {2, 2, 2});
   trigger.isTrigger = true;
   const ColliderId volume = scene.CreateCollider(trigger);
@@ -383,7 +383,9 @@ TEST_F(Rays, RaycastAllListsEveryColliderNearestFirst) {
         << c.name;
     const auto single = scene.Raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
     EXPECT_EQ(single.has_value(), !c.expected.empty()) << c.name;
-    if (single) EXPECT_EQ(single->collider, c.expected.front()) << c.name;
+    if (single) {
+      EXPECT_EQ(single->collider, c.expected.front()) << c.name;
+    }
   }
   const auto hits = scene.RaycastAll({0, 0, 0}, {0, 0, 1});
   ASSERT_EQ(hits.size(), 3u);

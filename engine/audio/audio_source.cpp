@@ -1,0 +1,187 @@
+#include "engine/audio/audio_source.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/scene/component_type.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+namespace {
+
+/// True once less than half a sample frame of the clip is left: the output
+/// has nothing more to play, whatever rounding the running sum carries.
+double HalfSample(const AudioClip& clip) { return 0.5 / clip.frequency(); }
+
+bool AtEnd(double time, const AudioClip& clip) { return time >= clip.length() - HalfSample(clip); }
+
+}  // namespace
+
+TUMBO_COMPONENT(engine::AudioSource, "AudioSource");
+
+void AudioSource::Describe(Fields<AudioSource>& f) {
+  f.Add("clip", &AudioSource::clip)
+      .Add("volume", &AudioSource::volume)
+      .Add("pitch", &AudioSource::pitch)
+      .Add("loop", &AudioSource::loop)
+      .Add("playOnAwake", &AudioSource::playOnAwake)
+      .Add("mute", &AudioSource::mute)
+      .Add("spatialBlend", &AudioSource::spatialBlend);
+}
+
+void AudioSource::Awake() {
+  _system = gameObject().world().GetSystem<AudioSystem>();
+  if (_system != nullptr) _voice = _system->AcquireVoice();
+}
+
+void AudioSource::OnEnable() {
+  if (_system == nullptr) return;
+  _system->Register(*this);
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+  if (_system != nullptr) _system->Unregister(*this);
+}
+
+void AudioSource::OnDestroy() {
+  if (_system == nullptr) return;
+  Stop();
+  _system->ReleaseVoice(_voice);
+  _voice = 0;
+}
+
+bool AudioSource::isPlaying() const { return !_paused && (_main || !_oneShots.empty()); }
+
+void AudioSource::Play() { PlayDelayed(0); }
+
+void AudioSource::PlayDelayed(float seconds) {
+  // A source that is not enabled is not stepped, so it could never end.
+  if (!clip || _system == nullptr || !isActiveAndEnabled()) return;
+  if (_main) _time = 0;
+  _main = true;
+  _paused = false;
+  _delay = std::max(seconds, 0.0f);
+  if (_delay <= 0) StartMain();
+}
+
+void AudioSource::Pause() {
+  if (_main || !_oneShots.empty()) _paused = true;
+  Sync();
+}
+
+void AudioSource::UnPause() {
+  _paused = false;
+  Sync();
+}
+
+void AudioSource::Stop() {
+  if (_system == nullptr) return;
+  StopMain();
+  _paused = false;
+  for (const OneShot& shot : _oneShots) {
+    _system->StopVoice(shot.voice);
+    _system->ReleaseVoice(shot.voice);
+  }
+  _oneShots.clear();
+}
+
+void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
+  if (oneShot == nullptr || _system == nullptr || !isActiveAndEnabled()) return;
+  OneShot shot{oneShot, std::max(volumeScale, 0.0f), 0, _system->AcquireVoice()};
+  _system->StartVoice(shot.voice, *oneShot, 0);
+  _oneShots.push_back(shot);
+  Sync();
+}
+
+void AudioSource::SetTime(float seconds) {
+  const AudioClip* current = _main ? _playing.Get() : clip.Get();
+  _time = std::clamp(static_cast<double>(seconds), 0.0, current != nullptr ? double{current->length()} : 0.0);
+  if (_main && _delay <= 0 && _system != nullptr) _system->SeekVoice(_voice, static_cast<float>(_time));
+}
+
+void AudioSource::StartMain() {
+  AudioClip* current = clip.Get();
+  if (current == nullptr) {
+    StopMain();
+    return;
+  }
+  _playing = current;
+  _time = std::min(_time, double{current->length()});
+  _system->StartVoice(_voice, *current, static_cast<float>(_time));
+  Sync();
+}
+
+void AudioSource::StopMain() {
+  if (_main && _system != nullptr) _system->StopVoice(_voice);
+  _main = false;
+  _time = 0;
+  _delay = 0;
+  _playing = nullptr;
+}
+
+void AudioSource::Sync() {
+  if (_system == nullptr || (!_main && _oneShots.empty())) return;
+  AudioSystem::VoiceParams params{.gain = mute ? 0.0f : Clamp01(volume),
+                                  .pitch = pitch,
+                                  .loop = loop,
+                                  .position = transform().position(),
+                                  .spatialBlend = spatialBlend,
+                                  .running = _main && !_paused && _delay <= 0};
+  if (_main) _system->UpdateVoice(_voice, params);
+  const float gain = params.gain;
+  params.loop = false;
+  params.running = !_paused;
+  for (const OneShot& shot : _oneShots) {
+    params.gain = gain * shot.volumeScale;
+    _system->UpdateVoice(shot.voice, params);
+  }
+}
+
+void AudioSource::RunDelay(float seconds) {
+  if (!_main || _paused || _delay <= 0) return;
+  _delay -= seconds;
+  // Frame times summed in floats miss a delay's end by a hair; under half a
+  // sample left is no delay.
+  if (_delay <= 0.5f / AudioSystem::kLoopbackFrequency) {
+    _delay = 0;
+    StartMain();
+  }
+}
+
+void AudioSource::Advance(float seconds) {
+  if (_paused) return;
+  const double step = pitch > 0 ? static_cast<double>(seconds) * pitch : 0.0;
+  for (size_t i = 0; i < _oneShots.size();) {
+    OneShot& shot = _oneShots[i];
+    shot.time += step;
+    const AudioClip* shotClip = shot.clip.Get();
+    if (shotClip != nullptr && !AtEnd(shot.time, *shotClip)) {
+      ++i;
+      continue;
+    }
+    _system->StopVoice(shot.voice);
+    _system->ReleaseVoice(shot.voice);
+    _oneShots.erase(_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (!_main || _delay > 0) return;
+  const AudioClip* current = _playing.Get();
+  if (current == nullptr) {
+    StopMain();
+    return;
+  }
+  _time += step;
+  if (!AtEnd(_time, *current)) return;
+  if (loop && current->samples() > 0) {
+    const double length = current->length();
+    _time = std::max(0.0, _time - length * std::floor((_time + HalfSample(*current)) / length));
+  } else {
+    StopMain();
+  }
+}
+
+}  // namespace engine
