@@ -49,7 +49,7 @@ class BoundOperation<R(Args...)> {
   };
   void* _owner = nullptr;
   R (*_call)(void*, const unsigned char*, Args...) = nullptr;
-  alignas(void*) unsigned char _operation[sizeof(void (Probe::*)())] = {};
+  alignas(void*) unsigned char _operation[sizeof(void(Probe::*)())] = {};
 };
 
 }  // namespace Oskavel::Tools

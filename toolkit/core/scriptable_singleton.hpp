@@ -12,11 +12,11 @@
 #include <mutex>
 #include <string>
 
+#include "engine/content/resources.hpp"
+#include "engine/content/scriptable_object.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/log.hpp"
-#include "engine/content/resources.hpp"
-#include "engine/content/scriptable_object.hpp"
 #include "engine/scene/asset_store.hpp"
 #include "engine/scene/world.hpp"
 #include "toolkit/core/type_state.hpp"

@@ -44,7 +44,9 @@ class PointerHandler {
   /// False once its owner component was deleted.
   [[nodiscard]] bool alive() const { return !_tracked || _component.Get() != nullptr; }
 
-  friend bool operator==(const PointerHandler& a, const PointerHandler& b) { return a._operation == b._operation; }
+  friend bool operator==(const PointerHandler& a, const PointerHandler& b) {
+    return a._operation == b._operation;
+  }
 
  private:
   BoundOperation<void(PointerData&)> _operation;

@@ -92,7 +92,8 @@ void TouchEventManager::Sample(Vector2 position, TypeEvent type, int id) {
   // Every sampled type keeps a count, as the per-frame queries read them.
   numInput.try_emplace(type, 0);
   PointerData& data = cachedDatas.emplace_back(position, type, id);
-  if (const engine::Camera* camera = engine::Camera::main()) data.Ray = camera->ScreenPointToRay({position, 0});
+  if (const engine::Camera* camera = engine::Camera::main())
+    data.Ray = camera->ScreenPointToRay({position, 0});
 }
 
 TouchEventManager::TypeEvent TouchEventManager::Held(int id, Vector2 position) {
@@ -171,7 +172,8 @@ void TouchEventManager::Dispatch() {
 }
 
 void TouchEventManager::UpdateLastInputPosition() {
-  for (const engine::Touch& touch : engine::Input::touches()) backupInput[touch.fingerId] = {touch.position, 0};
+  for (const engine::Touch& touch : engine::Input::touches())
+    backupInput[touch.fingerId] = {touch.position, 0};
   const Vector3 mouse = engine::Input::mousePosition();
   for (int id = -1; id >= -3; --id) backupInput[id] = mouse;
 }
@@ -219,7 +221,8 @@ void TouchEventManager::PointerDown(PointerData& data) {
 }
 
 void TouchEventManager::Search2D(PointerData& data) {
-  for (const engine::RaycastHit2D& hit : engine::Physics2D::GetRayIntersectionAll(data.Ray.origin, data.Ray.direction)) {
+  for (const engine::RaycastHit2D& hit :
+       engine::Physics2D::GetRayIntersectionAll(data.Ray.origin, data.Ray.direction)) {
     const engine::Collider2D* collider = hit.collider.Get();
     if (collider == nullptr || (collider->isTrigger && !triggerTouchable)) continue;
     data.HitPosition = {hit.point, 0};
@@ -288,7 +291,8 @@ bool TouchEventManager::Press(ITouchable& touchable, PointerData& data) {
     return true;
   } catch (const std::exception& e) {
     const auto* component = dynamic_cast<const engine::Component*>(&touchable);
-    engine::Log::Error("OnPress failed on " + (component ? component->name() : std::string("?")) + ": " + e.what());
+    engine::Log::Error("OnPress failed on " + (component ? component->name() : std::string("?")) + ": " +
+                       e.what());
   }
   if (release != nullptr) OnRelease.Remove(PointerHandler::Release(*release));
   if (drag != nullptr) OnDrag.Remove(PointerHandler::Drag(*drag));
