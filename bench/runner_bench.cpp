@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/routines/routine_scheduler.hpp"
 #include "engine/scene/world.hpp"
 #include "support/ratio.hpp"
 #include "toolkit/core/coroutine_holder.hpp"
@@ -31,7 +32,11 @@ void BM_RunnerWalk(benchmark::State& state) {
   std::vector<Counter> counters(kTasks);
   for (Counter& c : counters) CoroutineHolder::HoldPoolable(Poolable(&c, &Counter::Tick));
   world.Frame(0.016f);
-  for (auto _ : state) world.Frame(0.016f);
+  // Only the frame phases the walk needs: the clock and the routine phase.
+  for (auto _ : state) {
+    world.clock().BeginFrame(0.016f);
+    world.routines().RunFramePhase();
+  }
   benchmark::DoNotOptimize(counters.front().ticks);
 }
 

@@ -12,8 +12,8 @@ struct RunnerState {
   bool running = false;
   /// Index of the task being called; -1 outside a walk.
   long walk = -1;
-  /// Set when a release moved the walk's place back.
-  bool moved = false;
+  /// Set when the list changed during the walk (a task added or removed).
+  bool changed = false;
   /// The task being called, once a release during its call removed it.
   Poolable released;
 };
@@ -28,9 +28,9 @@ bool Remove(RunnerState& s, const Poolable& task) {
   const long index = it - s.enumerators.begin();
   if (index == s.walk && !s.released) s.released = *it;
   s.enumerators.erase(it);
-  if (s.walk >= 0 && index <= s.walk) {
-    --s.walk;
-    s.moved = true;
+  if (s.walk >= 0) {
+    s.changed = true;
+    if (index <= s.walk) --s.walk;
   }
   return true;
 }
@@ -52,6 +52,7 @@ void CoroutineHolder::HoldPoolable(const Poolable& task) {
   if (!s.running) HoldCoroutine(Dispatch());
   if (std::find(s.enumerators.begin(), s.enumerators.end(), task) == s.enumerators.end()) {
     s.enumerators.push_back(task);
+    if (s.walk >= 0) s.changed = true;
   }
 }
 
@@ -84,31 +85,37 @@ engine::Routine CoroutineHolder::Dispatch() {
 
 void CoroutineHolder::Walk() {
   RunnerState& s = Runner();
-  for (long i = 0; i < static_cast<long>(s.enumerators.size()); ++i) {
+  // The list is re-read only when a call changed it.
+  Poolable* tasks = s.enumerators.data();
+  long count = static_cast<long>(s.enumerators.size());
+  for (long i = 0; i < count; ++i) {
     s.walk = i;
     bool keep = false;
     try {
       // The task reads its owner and operation before running, so the call
       // survives the list growing under it.
-      keep = s.enumerators[static_cast<size_t>(i)]();
+      keep = tasks[i]();
     } catch (...) {
       // A failing task leaves the runner silently.
     }
-    if (s.moved) [[unlikely]] {
-      s.moved = false;
-      i = s.walk;
+    if (s.changed) [[unlikely]] {
+      s.changed = false;
       if (s.released) {
         // Released during its own call; it may have been held again since.
         const Poolable task = std::exchange(s.released, Poolable());
         if (!keep) Remove(s, task);
-        s.moved = false;
-        i = s.walk;
-        continue;
+        s.changed = false;
+        keep = true;
       }
+      i = s.walk;
+      tasks = s.enumerators.data();
+      count = static_cast<long>(s.enumerators.size());
     }
     if (!keep) {
       s.enumerators.erase(s.enumerators.begin() + i);
       --i;
+      tasks = s.enumerators.data();
+      --count;
     }
   }
   s.walk = -1;
