@@ -16,6 +16,8 @@ struct RunnerState {
   bool changed = false;
   /// The task being called, once a release during its call removed it.
   Poolable released;
+  /// The requester of tasks registered now (see `RequestedBy`).
+  engine::Handle<engine::Component> requester;
 };
 
 RunnerState& Runner() { return detail::TypeState<RunnerState>(); }
@@ -52,9 +54,16 @@ void CoroutineHolder::HoldPoolable(const Poolable& task) {
   if (!s.running) HoldCoroutine(Dispatch());
   if (std::find(s.enumerators.begin(), s.enumerators.end(), task) == s.enumerators.end()) {
     s.enumerators.push_back(task);
+    if (!task.requester.WasSet()) s.enumerators.back().requester = s.requester;
     if (s.walk >= 0) s.changed = true;
   }
 }
+
+CoroutineHolder::RequestedBy::RequestedBy(Component* requester) : _previous(Runner().requester) {
+  Runner().requester = requester;
+}
+
+CoroutineHolder::RequestedBy::~RequestedBy() { Runner().requester = _previous; }
 
 bool CoroutineHolder::ReleasePoolable(const Poolable& task) { return Remove(Runner(), task); }
 
@@ -94,7 +103,7 @@ void CoroutineHolder::Walk() {
     try {
       // The task reads its owner and operation before running, so the call
       // survives the list growing under it.
-      keep = tasks[i]();
+      keep = !tasks[i].RequesterGone() && tasks[i]();
     } catch (...) {
       // A failing task leaves the runner silently.
     }

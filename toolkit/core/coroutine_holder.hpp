@@ -8,6 +8,7 @@
 /// first task to the last, reading the length at each step:
 /// - a task that returns false or throws is removed (that task, wherever the
 ///   walk's calls moved it); a thrown error is swallowed;
+/// - a task whose requester was destroyed is removed without being called;
 /// - a task added during the walk is called in the same walk;
 /// - a task released during the walk at or before the walk's place moves the
 ///   place back, so no task is skipped or called twice.
@@ -39,6 +40,18 @@ class CoroutineHolder : public MonoSingleton<CoroutineHolder> {
   /// Removes the registered task equal to `task`; false when there is none.
   static bool ReleasePoolable(const Poolable& task);
 
+  /// While one lives, tasks registered without a requester record
+  /// `requester` (the innermost scope wins), so they end with it.
+  class RequestedBy {
+   public:
+    explicit RequestedBy(Component* requester);
+    ~RequestedBy();
+    RequestedBy(const RequestedBy&) = delete;
+    RequestedBy& operator=(const RequestedBy&) = delete;
+
+   private:
+    engine::Handle<Component> _previous;
+  };
   /// The registered tasks in registration order.
   [[nodiscard]] static const std::vector<Poolable>& enumerators();
   [[nodiscard]] static bool running();

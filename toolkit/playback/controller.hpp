@@ -90,6 +90,8 @@ class ControllerOf : public Controller {
     if (index < 0 || index >= NumResources()) return;
     C& container = resources[static_cast<size_t>(index)];
     const std::string id = container.Id();
+    // The players' tasks end with this controller.
+    CoroutineHolder::RequestedBy requester(this);
     AddPlayer(id, container.Play(transform()));
   }
   void Play(const std::string& id) override {

@@ -62,6 +62,27 @@ TEST_F(RunnerTest, RegistersOnceAndReleasesByOwnerAndOperation) {
   ASSERT_NE(engine::GameObject::Find("[SINGLETON]Oskavel.Tools.CoroutineHolder"), nullptr);
 }
 
+class Asker : public engine::Component {};
+
+TEST_F(RunnerTest, TasksEndUncalledWithTheComponentThatAskedForThem) {
+  Asker* asker = world().CreateGameObject("Asker")->AddComponent<Asker>();
+  Task& owned = Add("owned");
+  Task& free = Add("free");
+  {
+    CoroutineHolder::RequestedBy scope(asker);
+    CoroutineHolder::HoldPoolable(owned.pool());
+  }
+  CoroutineHolder::HoldPoolable(free.pool());
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"owned", "free"}));
+  world().Destroy(&asker->gameObject());
+  Step();  // destroyed at the end of this frame
+  calls.clear();
+  Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"free"}));
+  EXPECT_EQ(Registered(), (std::vector<std::string>{"free"}));
+}
+
 struct WalkCase {
   const char* name;
   std::vector<std::string> registered;
