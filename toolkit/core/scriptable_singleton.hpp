@@ -2,7 +2,7 @@
 /// `ScriptableSingleton<T>`: base of a data asset `T` of which the game wants
 /// one. `T::Instance()`, when no instance is registered (or it was deleted
 /// with its world), looks for the resource named with T's short type name
-/// (resources.hpp): when there is one it registers it and calls `Load`,
+/// (engine/content/resources.hpp): when there is one it registers it and calls `Load`,
 /// otherwise it makes a fresh instance with the constructor's defaults,
 /// registers it and calls `Create`; then `Init`. A resource file with an
 /// error is logged and treated as missing. Without a world it returns none.
@@ -41,6 +41,10 @@ class ScriptableSingleton : public engine::ScriptableObject {
     engine::Handle<T> _instance;
   };
   static State& Shared() { return detail::TypeState<State>(); }
+  static std::string ShortName() {
+    const std::string& name = engine::DataAssetType::Of<T>().name;
+    return name.substr(name.rfind('.') + 1);
+  }
   static std::recursive_mutex& Lock() {
     static std::recursive_mutex lock;
     return lock;
@@ -54,8 +58,7 @@ T* ScriptableSingleton<T>::Instance() {
   if (s._instance.Get() != nullptr) return s._instance.Get();
   T* found = nullptr;
   try {
-    const std::string& dotted = engine::DataAssetType::Of<T>().name;
-    found = engine::Resources::Load<T>(dotted.substr(dotted.rfind('.') + 1));
+    found = engine::Resources::Load<T>(ShortName());
   } catch (const engine::Error& e) {
     engine::Log::Error(e.what());
   }
@@ -67,6 +70,7 @@ T* ScriptableSingleton<T>::Instance() {
     if (world == nullptr) return nullptr;
     std::unique_ptr<T> owned = engine::ScriptableObject::CreateInstance<T>();
     T* made = owned.get();
+    // The world keeps it, so it ends with the world like a loaded asset.
     world->assets().Keep(std::move(owned));
     s._instance = made;
     static_cast<ScriptableSingleton*>(made)->Create();
