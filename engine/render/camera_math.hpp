@@ -50,6 +50,7 @@ class CameraView {
   [[nodiscard]] float aspect() const { return _aspect; }
 
   [[nodiscard]] Vector3 position() const { return _position; }
+  [[nodiscard]] Quaternion rotation() const { return _rotation; }
   [[nodiscard]] Vector3 forward() const { return _rotation * Vectors::forward; }
   [[nodiscard]] bool orthographic() const { return _lens.orthographic; }
   /// World to camera space (camera at the origin looking along +Z).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -43,6 +44,13 @@ namespace {
 Graphics* g_current = nullptr;
 
 constexpr GLuint kInstanceLocation = 4;
+// After the four columns of the instance matrix.
+constexpr GLuint kInstanceColorLocation = kInstanceLocation + 4;
+
+struct Instance {
+  Matrix4x4 model{1};
+  Color color{1, 1, 1, 1};
+};
 // Position, normal, uv, colour.
 constexpr int kVertexFloats = 3 + 3 + 2 + 4;
 
@@ -67,6 +75,8 @@ void SetIdentityInstance() {
     glVertexAttrib4f(kInstanceLocation + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f,
                      i == 3 ? 1.0f : 0.0f);
   }
+  glDisableVertexAttribArray(kInstanceColorLocation);
+  glVertexAttrib4f(kInstanceColorLocation, 1, 1, 1, 1);
 }
 
 }  // namespace
@@ -77,7 +87,7 @@ struct Graphics::State {
   GLuint uiVao = 0;
   GLuint uiBuffer = 0;
   std::unordered_map<std::string, GLint> uniforms;
-  std::vector<Matrix4x4> instances;
+  std::vector<Instance> instances;
 
   GLint Uniform(const std::string& name) {
     const auto it = uniforms.find(name);
@@ -140,10 +150,14 @@ struct Graphics::State {
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
       for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(kInstanceLocation + i);
-        glVertexAttribPointer(kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
-                              reinterpret_cast<void*>(i * sizeof(Vector4)));
+        glVertexAttribPointer(kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, model) + i * sizeof(Vector4)));
         glVertexAttribDivisor(kInstanceLocation + i, 1);
       }
+      glEnableVertexAttribArray(kInstanceColorLocation);
+      glVertexAttribPointer(kInstanceColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(offsetof(Instance, color)));
+      glVertexAttribDivisor(kInstanceColorLocation, 1);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.names[2]);
     } else {
       glBindVertexArray(gpu.names[0]);
@@ -343,9 +357,9 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
     }
     glDepthMask(order[i].queue >= 3000 ? GL_FALSE : GL_TRUE);
     s.instances.clear();
-    for (size_t k = i; k < end; ++k) s.instances.push_back(order[k].item->localToWorld);
+    for (size_t k = i; k < end; ++k) s.instances.push_back({order[k].item->localToWorld, order[k].item->color});
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Matrix4x4)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)),
                  s.instances.data(), GL_STREAM_DRAW);
     const GLsizei count = s.BindMesh(*first.mesh);
     if (count > 0) {

@@ -7,7 +7,8 @@
 /// Draw order within one view: by sorting layer, then sorting order, then the
 /// material's render queue; transparent queues (3000 and up) then draw back
 /// to front. Items next to each other in that order that share mesh,
-/// material and property block are drawn as one instanced call.
+/// material and property block are drawn as one instanced call; each
+/// instance keeps its own matrix and colour.
 
 #include <cstdint>
 #include <span>
@@ -29,6 +30,9 @@ struct DrawItem {
   Matrix4x4 localToWorld{1};
   /// Overrides of the material's values, or null.
   const MaterialProperties* block = nullptr;
+  /// Multiplies the material's colour and the mesh's vertex colours for
+  /// this item alone (particles carry their colours here).
+  Color color{1, 1, 1, 1};
   int sortingLayer = 0;
   int sortingOrder = 0;
 };

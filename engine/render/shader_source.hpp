@@ -10,6 +10,7 @@ layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;
 layout(location = 4) in mat4 a_Model;
+layout(location = 8) in vec4 a_InstanceColor;
 uniform mat4 u_ViewProj;
 uniform vec4 _MainTex_ST;
 out vec3 v_Normal;
@@ -19,7 +20,7 @@ void main() {
   gl_Position = u_ViewProj * (a_Model * vec4(a_Position, 1.0));
   v_Normal = transpose(inverse(mat3(a_Model))) * a_Normal;
   v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
-  v_Color = a_Color;
+  v_Color = a_Color * a_InstanceColor;
 }
 )";
 

@@ -1,5 +1,7 @@
 #include "toolkit/core/game_actions.hpp"
 
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/scene/world.hpp"
 
 namespace Oskavel::Tools {
@@ -40,6 +42,20 @@ engine::Routine GameActions::Timer(float time, Callback endCB) {
 engine::Routine GameActions::Timer(float time, DataCallback endCB, Datas datas) {
   co_await TimerWait(time);
   if (endCB) endCB(datas);
+}
+
+void GameActions::PlaySound(engine::AudioSource* s, engine::AudioClip* clip) {
+  if (s == nullptr || clip == nullptr) return;
+  s->clip = clip;
+  s->Play();
+}
+
+void GameActions::PlaySound(engine::AudioSource* s, const std::vector<engine::AudioClip*>& clip, bool random) {
+  if (random) {
+    if (!clip.empty()) PlaySound(s, clip[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clip.size())))]);
+    return;
+  }
+  for (engine::AudioClip* c : clip) PlaySound(s, c);
 }
 
 }  // namespace Oskavel::Tools

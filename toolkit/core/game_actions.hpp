@@ -15,6 +15,8 @@
 
 namespace engine {
 class Animator;
+class AudioClip;
+class AudioSource;
 class GameObject;
 }  // namespace engine
 
@@ -67,6 +69,17 @@ class GameActions {
   static void PlayAnimations(engine::Animator* animator, const std::string& trigger);
   /// The same on `gm` with its animator (nothing when `gm` is missing).
   static void PlayAnimations(engine::GameObject* gm, const std::string& trigger);
+
+  /// Plays `clip` on `s` directly, without the pool; nothing when either is
+  /// missing.
+  static void PlaySound(engine::AudioSource* s, engine::AudioClip* clip);
+  /// With `random`, one clip drawn uniformly (none for an empty list);
+  /// otherwise each clip in order, each replacing the previous one.
+  static void PlaySound(engine::AudioSource* s, const std::vector<engine::AudioClip*>& clip, bool random);
+  /// Each clip in order, as `random` false.
+  static void PlaySound(engine::AudioSource* s, const std::vector<engine::AudioClip*>& clip) {
+    PlaySound(s, clip, false);
+  }
 };
 
 namespace detail {
