@@ -46,19 +46,26 @@ struct AudioBench {
   }
 };
 
+// Both sides hand out and take back 10,000 sources in batches of 100 live at
+// once, as a level's sounds overlap: the mixer then has as many voices on
+// both sides, and what differs is pooling against making objects.
+constexpr int kBatch = 100;
+
 void BM_PooledSources(benchmark::State& state) {
   AudioBench b;
   const DataEnum_AudioClipBank play(b.bank, "tone");
   auto* manager = PooledAudioManager::Instance();
-  std::vector<std::shared_ptr<AudioPlayer>> items(kSources);
+  std::vector<std::shared_ptr<AudioPlayer>> items(kBatch);
   // Fill the pool once, as a level does on its first sounds.
   for (auto& item : items) item = PooledAudioManager::PlaySound(play, {}, {0, 0, 0}, 1, false, nullptr, "");
   for (auto& item : items) manager->ReleaseSound(item->audioId, item->elements);
   for (auto _ : state) {
-    for (auto& item : items) item = PooledAudioManager::PlaySound(play, {}, {0, 0, 0}, 1, false, nullptr, "");
-    for (auto& item : items) {
-      item->ReleasePoolable();
-      manager->ReleaseSound(item->audioId, item->elements);
+    for (int done = 0; done < kSources; done += kBatch) {
+      for (auto& item : items) item = PooledAudioManager::PlaySound(play, {}, {0, 0, 0}, 1, false, nullptr, "");
+      for (auto& item : items) {
+        item->ReleasePoolable();
+        manager->ReleaseSound(item->audioId, item->elements);
+      }
     }
   }
 }
@@ -66,16 +73,18 @@ void BM_PooledSources(benchmark::State& state) {
 void BM_CreatedSources(benchmark::State& state) {
   AudioBench b;
   engine::GameObject* source = engine::Resources::Load<engine::GameObject>("AudioPool");
-  std::vector<engine::GameObject*> made(kSources);
+  std::vector<engine::GameObject*> made(kBatch);
   for (auto _ : state) {
-    for (auto& m : made) {
-      m = engine::Instantiate(*source);
-      auto* s = m->GetComponent<engine::AudioSource>();
-      s->clip = b.clip.get();
-      s->Play();
+    for (int done = 0; done < kSources; done += kBatch) {
+      for (auto& m : made) {
+        m = engine::Instantiate(*source);
+        auto* s = m->GetComponent<engine::AudioSource>();
+        s->clip = b.clip.get();
+        s->Play();
+      }
+      for (auto* m : made) engine::Destroy(m);
+      b.world.Frame(0);  // destruction happens at the end of the frame
     }
-    for (auto* m : made) engine::Destroy(m);
-    b.world.Frame(0);  // destruction happens at the end of the frame
   }
 }
 

@@ -38,6 +38,13 @@ class BoundOperation<R(Args...)> {
   [[nodiscard]] explicit operator bool() const { return _call != nullptr; }
   [[nodiscard]] void* owner() const { return _owner; }
 
+  /// Agrees with equality.
+  [[nodiscard]] size_t Hash() const {
+    size_t h = reinterpret_cast<size_t>(_owner) * 31 + reinterpret_cast<size_t>(_call);
+    for (unsigned char b : _operation) h = h * 131 + b;
+    return h;
+  }
+
   friend bool operator==(const BoundOperation& a, const BoundOperation& b) {
     return a._owner == b._owner && a._call == b._call &&
            std::memcmp(a._operation, b._operation, sizeof(_operation)) == 0;

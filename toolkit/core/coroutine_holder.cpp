@@ -1,39 +1,50 @@
 #include "toolkit/core/coroutine_holder.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 namespace Oskavel::Tools {
 namespace {
 
+struct TaskHash {
+  size_t operator()(const Poolable& p) const { return p.Hash(); }
+};
+
+/// The tasks in registration order. A released task leaves an empty slot
+/// (the missing task) so that positions stay put while the walk runs; the
+/// slots are squeezed out when no walk runs. `positions` finds a task's slot
+/// in constant time, for registration without duplicates and for release.
 struct RunnerState {
   std::vector<Poolable> enumerators;
+  std::unordered_map<Poolable, size_t, TaskHash> positions;
+  size_t emptySlots = 0;
   bool abort = false;
   bool running = false;
-  /// Index of the task being called; -1 outside a walk.
-  long walk = -1;
-  /// Set when the list changed during the walk (a task added or removed).
-  bool changed = false;
-  /// The task being called, once a release during its call removed it.
-  Poolable released;
+  bool walking = false;
   /// The requester of tasks registered now (see `RequestedBy`).
   engine::Handle<engine::Component> requester;
 };
 
 RunnerState& Runner() { return detail::TypeState<RunnerState>(); }
 
-/// Removes the task equal to `task`, keeping the walk's place on the task it
-/// was about to leave.
+void Squeeze(RunnerState& s) {
+  if (s.emptySlots == 0 || s.walking) return;
+  std::erase_if(s.enumerators, [](const Poolable& p) { return !p; });
+  s.positions.clear();
+  for (size_t i = 0; i < s.enumerators.size(); ++i) s.positions.emplace(s.enumerators[i], i);
+  s.emptySlots = 0;
+}
+
 bool Remove(RunnerState& s, const Poolable& task) {
-  const auto it = std::find(s.enumerators.begin(), s.enumerators.end(), task);
-  if (it == s.enumerators.end()) return false;
-  const long index = it - s.enumerators.begin();
-  if (index == s.walk && !s.released) s.released = *it;
-  s.enumerators.erase(it);
-  if (s.walk >= 0) {
-    s.changed = true;
-    if (index <= s.walk) --s.walk;
-  }
+  const auto it = s.positions.find(task);
+  if (it == s.positions.end()) return false;
+  s.enumerators[it->second] = Poolable();
+  s.positions.erase(it);
+  ++s.emptySlots;
+  // Outside a walk, squeeze once half the slots are empty, so releases stay
+  // cheap and the list stays short.
+  if (s.emptySlots * 2 > s.enumerators.size()) Squeeze(s);
   return true;
 }
 
@@ -52,11 +63,10 @@ void CoroutineHolder::HoldPoolable(const Poolable& task) {
   if (!task) return;
   RunnerState& s = Runner();
   if (!s.running) HoldCoroutine(Dispatch());
-  if (std::find(s.enumerators.begin(), s.enumerators.end(), task) == s.enumerators.end()) {
-    s.enumerators.push_back(task);
-    if (!task.requester.WasSet()) s.enumerators.back().requester = s.requester;
-    if (s.walk >= 0) s.changed = true;
-  }
+  if (s.positions.contains(task)) return;
+  s.positions.emplace(task, s.enumerators.size());
+  s.enumerators.push_back(task);
+  if (!task.requester.WasSet()) s.enumerators.back().requester = s.requester;
 }
 
 CoroutineHolder::RequestedBy::RequestedBy(Component* requester) : _previous(Runner().requester) {
@@ -67,7 +77,10 @@ CoroutineHolder::RequestedBy::~RequestedBy() { Runner().requester = _previous; }
 
 bool CoroutineHolder::ReleasePoolable(const Poolable& task) { return Remove(Runner(), task); }
 
-const std::vector<Poolable>& CoroutineHolder::enumerators() { return Runner().enumerators; }
+const std::vector<Poolable>& CoroutineHolder::enumerators() {
+  Squeeze(Runner());
+  return Runner().enumerators;
+}
 
 bool CoroutineHolder::running() { return Runner().running; }
 
@@ -94,40 +107,26 @@ engine::Routine CoroutineHolder::Dispatch() {
 
 void CoroutineHolder::Walk() {
   RunnerState& s = Runner();
-  // The list is re-read only when a call changed it.
-  Poolable* tasks = s.enumerators.data();
-  long count = static_cast<long>(s.enumerators.size());
-  for (long i = 0; i < count; ++i) {
-    s.walk = i;
+  s.walking = true;
+  // Slots keep their places during the walk (releases leave empty slots), so
+  // no task is skipped or called twice; tasks added meanwhile are appended and
+  // called in this walk, as the length is read at each step.
+  for (size_t i = 0; i < s.enumerators.size(); ++i) {
+    // A copy: the call may grow the list and move its storage.
+    const Poolable task = s.enumerators[i];
+    if (!task) continue;
     bool keep = false;
     try {
-      // The task reads its owner and operation before running, so the call
-      // survives the list growing under it.
-      keep = !tasks[i].RequesterGone() && tasks[i]();
+      keep = !task.RequesterGone() && task();
     } catch (...) {
       // A failing task leaves the runner silently.
     }
-    if (s.changed) [[unlikely]] {
-      s.changed = false;
-      if (s.released) {
-        // Released during its own call; it may have been held again since.
-        const Poolable task = std::exchange(s.released, Poolable());
-        if (!keep) Remove(s, task);
-        s.changed = false;
-        keep = true;
-      }
-      i = s.walk;
-      tasks = s.enumerators.data();
-      count = static_cast<long>(s.enumerators.size());
-    }
-    if (!keep) {
-      s.enumerators.erase(s.enumerators.begin() + i);
-      --i;
-      tasks = s.enumerators.data();
-      --count;
-    }
+    // Removed by identity, wherever the call left it (it may have released
+    // itself and been held again).
+    if (!keep) Remove(s, task);
   }
-  s.walk = -1;
+  s.walking = false;
+  Squeeze(s);
 }
 
 }  // namespace Oskavel::Tools
