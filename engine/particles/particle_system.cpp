@@ -74,7 +74,7 @@ void ParticleSystem::PlayOne() {
 }
 
 void ParticleSystem::Restart() {
-  if (useAutoRandomSeed) Reseed();
+  Reseed();
   _state = State::Playing;
   _emitting = true;
   _time = 0;
@@ -195,16 +195,14 @@ void ParticleSystem::Advance(float dt) {
   const float duration = Duration();
   while (dt > 0 && _emitting) {
     const float from = _time;
-    float to = duration;
-    if (dt < duration - from) {
-      to = from + dt;
-      dt = 0;
-    } else {
-      dt -= duration - from;
-    }
+    // The step's own length, not to - from, so that rounding of the cycle
+    // time never loses emission.
+    const float step = std::min(dt, duration - from);
+    const float to = dt < duration - from ? from + dt : duration;
+    dt -= step;
     if (emission.enabled) {
       const float rate = emission.rateOverTime.Evaluate(from / duration, _rng.Value());
-      _rateCarry += static_cast<double>(std::max(rate, 0.0f)) * (to - from);
+      _rateCarry += static_cast<double>(std::max(rate, 0.0f)) * step;
       const int due = static_cast<int>(std::floor(_rateCarry + kRateSlack));
       if (due > 0) {
         _rateCarry -= due;
@@ -232,7 +230,7 @@ void ParticleSystem::EmitBursts(float to, float duration) {
     const float interval = std::max(b.repeatInterval, kMinRepeatInterval);
     while (b.cycleCount <= 0 || fired < b.cycleCount) {
       const float at = b.time + static_cast<float>(fired) * interval;
-      if (at > to || at > duration) break;
+      if (at > to || at >= duration) break;
       ++fired;
       if (b.probability < 1 && _rng.Value() >= b.probability) continue;
       Spawn(static_cast<int>(std::floor(b.count.Evaluate(at / duration, _rng.Value()))), at / duration);
