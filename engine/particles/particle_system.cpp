@@ -174,12 +174,16 @@ void ParticleSystem::Step(float dt, Vector3 gravity) {
     g = glm::inverse(transform().rotation()) * g;
   }
   size_t kept = 0;
-  for (Particle& p : _particles) {
+  for (size_t i = 0; i < _particles.size(); ++i) {
+    Particle& p = _particles[i];
     p.remainingLifetime -= dt;
     if (p.remainingLifetime <= 0) continue;
     p.velocity += g * dt;
     p.position += p.velocity * dt;
-    _particles[kept++] = p;
+    // Copying a particle onto itself stalls the store forwarding; survivors
+    // move down only once one has died.
+    if (kept != i) _particles[kept] = p;
+    ++kept;
   }
   _particles.resize(kept);
   if (_emitting) Advance(dt);
