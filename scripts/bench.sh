@@ -10,6 +10,6 @@ status=0
 for bench in build/release/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
-  "$bench" --benchmark_min_time=0.2 "$@" 2>&1 | tee "/tmp/$(basename "$bench").log" | grep -E '^ratio|^note' || status=1
+  "$bench" --benchmark_min_time=0.2 --benchmark_color=false "$@" 2>&1 | tee "/tmp/$(basename "$bench").log" | grep -E '^ratio|^note' || status=1
 done
 exit $status

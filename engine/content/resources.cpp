@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/error.hpp"
 #include "engine/scene/asset_store.hpp"
@@ -100,11 +99,22 @@ Object* ResourceIndex::LoadFile(const std::string& path) {
   try {
     root = Json::parse(text.str());
   } catch (const Json::parse_error& e) {
-    throw ContentError(file.string(), "", std::string("malformed JSON at byte ") + std::to_string(e.byte) + ": " +
-                                              e.what());
+    throw ContentError(file.string(), "",
+                       std::string("malformed JSON at byte ") + std::to_string(e.byte) + ": " + e.what());
   }
   const auto typeKey = root.is_object() ? root.find("type") : root.end();
-  if (typeKey == root.end()) return LoadTemplateFile(_world, file);
+  if (typeKey == root.end()) {
+    try {
+      return LoadTemplateFile(_world, file, [&](GameObject* built) {
+        _loaded[path] = built;
+        _world.assets().Remember("resources/" + path, built);
+      });
+    } catch (...) {
+      _loaded.erase(path);
+      _world.assets().Forget("resources/" + path);
+      throw;
+    }
+  }
   LoadContext ctx(_world, file.string());
   if (!typeKey->is_string()) {
     PointerScope scope(ctx, "type");
@@ -133,6 +143,7 @@ Object* ResourceIndex::LoadFile(const std::string& path) {
     if (field == nullptr) ctx.Fail("unknown field \"" + key + "\" of " + type->name);
     field->load(self, value, ctx);
   }
+  asset->OnLoad(ctx);
   Object* raw = asset.get();
   _world.assets().Keep(std::move(asset));
   return raw;

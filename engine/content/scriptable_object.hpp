@@ -33,6 +33,10 @@ class ScriptableObject : public Object {
   template <class T>
   static std::unique_ptr<T> CreateInstance();
 
+  /// Called once after the asset's file set its fields, before anyone sees
+  /// the asset; `ctx.Fail` rejects the file with an error naming the place.
+  virtual void OnLoad(LoadContext& /*ctx*/) {}
+
  protected:
   ScriptableObject() = default;
 
@@ -97,5 +101,6 @@ struct DataAssetRegistrar {
 #define TUMBO_DATA_ASSET_CAT2(a, b) a##b
 #define TUMBO_DATA_ASSET_CAT(a, b) TUMBO_DATA_ASSET_CAT2(a, b)
 /// Registers a data-asset type under its dotted name; use once, in a .cpp.
-#define TUMBO_DATA_ASSET(Type, Name) \
-  static const ::engine::detail::DataAssetRegistrar<Type> TUMBO_DATA_ASSET_CAT(tumbo_asset_, __COUNTER__)(Name)
+#define TUMBO_DATA_ASSET(Type, Name)                                                         \
+  static const ::engine::detail::DataAssetRegistrar<Type> TUMBO_DATA_ASSET_CAT(tumbo_asset_, \
+                                                                               __COUNTER__)(Name)

@@ -118,27 +118,15 @@ size_t RoutineScheduler::Count() const {
       std::count_if(_routines.begin(), _routines.end(), [](const auto& s) { return !s->done; }));
 }
 
-void RoutineScheduler::RunFramePhase() {
+void RoutineScheduler::Walk(const std::function<bool(const RoutineState&)>& ready) {
   RoutineScheduler* previous = gCurrent;
   gCurrent = this;
   ++_walkDepth;
-  const int frame = _clock.frameCount();
-  const float now = _clock.time();
   // Routines started during the walk already ran to their first wait.
   const size_t count = _routines.size();
   for (size_t i = 0; i < count; ++i) {
     RoutineState& s = *_routines[i];
-    if (s.done || s.running) continue;
-    bool ready = false;
-    switch (s.wait) {
-      case WaitKind::NextFrame: ready = frame > s.waitFrame; break;
-      case WaitKind::Seconds: ready = now >= s.deadline; break;
-      case WaitKind::Until: ready = !s.predicate || s.predicate(); break;
-      case WaitKind::While: ready = !s.predicate || !s.predicate(); break;
-      case WaitKind::None:
-      case WaitKind::EndOfFrame: break;
-    }
-    if (!ready) continue;
+    if (s.done || s.running || !ready(s)) continue;
     if (!OwnerAlive(s)) {
       Finish(s);
       continue;
@@ -151,25 +139,27 @@ void RoutineScheduler::RunFramePhase() {
   gCurrent = previous;
 }
 
-void RoutineScheduler::RunEndOfFramePhase() {
-  RoutineScheduler* previous = gCurrent;
-  gCurrent = this;
-  ++_walkDepth;
-  const uint64_t walkSerial = ++_eofSerial;
-  const size_t count = _routines.size();
-  for (size_t i = 0; i < count; ++i) {
-    RoutineState& s = *_routines[i];
-    if (s.done || s.running || s.wait != WaitKind::EndOfFrame || s.waitSerial >= walkSerial) continue;
-    if (!OwnerAlive(s)) {
-      Finish(s);
-      continue;
+void RoutineScheduler::RunFramePhase() {
+  const int frame = _clock.frameCount();
+  const float now = _clock.time();
+  Walk([frame, now](const RoutineState& s) {
+    switch (s.wait) {
+      case WaitKind::NextFrame: return frame > s.waitFrame;
+      case WaitKind::Seconds: return now >= s.deadline;
+      case WaitKind::Until: return !s.predicate || s.predicate();
+      case WaitKind::While: return !s.predicate || !s.predicate();
+      case WaitKind::None:
+      case WaitKind::EndOfFrame: return false;
     }
-    Resume(s);
-    if (s.done) Finish(s);
-  }
-  --_walkDepth;
-  if (_walkDepth == 0) Compact();
-  gCurrent = previous;
+    return false;
+  });
+}
+
+void RoutineScheduler::RunEndOfFramePhase() {
+  const uint64_t walkSerial = ++_eofSerial;
+  Walk([walkSerial](const RoutineState& s) {
+    return s.wait == WaitKind::EndOfFrame && s.waitSerial < walkSerial;
+  });
 }
 
 void RoutineScheduler::Compact() {

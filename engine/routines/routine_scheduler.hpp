@@ -56,6 +56,7 @@ class RoutineScheduler {
   [[nodiscard]] uint64_t endOfFrameSerial() const { return _eofSerial; }
 
  private:
+  void Walk(const std::function<bool(const RoutineState&)>& ready);
   void Resume(RoutineState& s);
   [[nodiscard]] bool OwnerAlive(const RoutineState& s) const;
   void Finish(RoutineState& s);

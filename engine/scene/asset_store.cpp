@@ -15,7 +15,13 @@ std::map<std::string, AssetStore::Loader>& Loaders() {
       {"templates", [](World& world, const std::string& path) -> Object* {
          const std::filesystem::path file = world.contentRoot() / (path + ".json");
          if (!std::filesystem::exists(file)) return nullptr;
-         return LoadTemplateFile(world, file);
+         AssetStore& store = world.assets();
+         try {
+           return LoadTemplateFile(world, file, [&](GameObject* root) { store.Remember(path, root); });
+         } catch (...) {
+           store.Forget(path);
+           throw;
+         }
        }}};
   return loaders;
 }

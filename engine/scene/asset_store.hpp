@@ -39,6 +39,7 @@ class AssetStore {
   void Keep(std::unique_ptr<Object> object);
   /// Remembers an asset under a path (loaders call this for their results).
   void Remember(const std::string& path, Object* object) { _byPath[path] = object; }
+  void Forget(const std::string& path) { _byPath.erase(path); }
 
  private:
   World& _world;

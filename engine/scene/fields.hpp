@@ -24,14 +24,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
@@ -108,7 +107,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept HasEnumNames = requires { EnumNames<E>::values; };
+concept HasEnumNames = requires {
+  EnumNames<E>::values;
+};
 
 struct FieldInfo {
   std::string name;
@@ -122,7 +123,9 @@ template <class T>
 class Fields;
 
 template <class T>
-concept Describable = requires(Fields<T>& f) { T::Describe(f); };
+concept Describable = requires(Fields<T>& f) {
+  T::Describe(f);
+};
 
 namespace detail {
 [[noreturn]] void WrongType(LoadContext& ctx, const char* expected, const Json& got);
@@ -314,21 +317,38 @@ struct FieldCodec<Quaternion> {
   static void Copy(Quaternion& d, const Quaternion& s, CopyContext&) { d = s; }
 };
 
+/// A list element about to be filled from a file or a copy. A record type
+/// whose default constructor does work that the filled values replace (drawing
+/// a fresh id) declares `static R Unfilled()`, and list elements are made
+/// through it instead.
+template <class V>
+[[nodiscard]] V MakeUnfilled() {
+  if constexpr (requires { V::Unfilled(); }) {
+    return V::Unfilled();
+  } else {
+    return V{};
+  }
+}
+
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static void Load(std::vector<V>& v, const Json& j, LoadContext& ctx) {
     const size_t n = detail::ArraySize(j, ctx);
     v.clear();
-    v.resize(n);
+    v.reserve(n);
     for (size_t i = 0; i < n; ++i) {
       PointerScope scope(ctx, i);
-      FieldCodec<V>::Load(v[i], detail::ArrayItem(j, i), ctx);
+      v.push_back(MakeUnfilled<V>());
+      FieldCodec<V>::Load(v.back(), detail::ArrayItem(j, i), ctx);
     }
   }
   static void Copy(std::vector<V>& d, const std::vector<V>& s, CopyContext& ctx) {
     d.clear();
-    d.resize(s.size());
-    for (size_t i = 0; i < s.size(); ++i) FieldCodec<V>::Copy(d[i], s[i], ctx);
+    d.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+      d.push_back(MakeUnfilled<V>());
+      FieldCodec<V>::Copy(d.back(), s[i], ctx);
+    }
   }
 };
 
@@ -349,7 +369,9 @@ struct FieldCodec<std::array<V, N>> {
 
 template <class R>
 struct FieldCodec<R, std::enable_if_t<Describable<R> && !std::is_base_of_v<Object, R>>> {
-  static void Load(R& v, const Json& j, LoadContext& ctx) { detail::LoadRecord(&v, RecordFields<R>(), j, ctx); }
+  static void Load(R& v, const Json& j, LoadContext& ctx) {
+    detail::LoadRecord(&v, RecordFields<R>(), j, ctx);
+  }
   static void Copy(R& d, const R& s, CopyContext& ctx) { detail::CopyRecord(&d, &s, RecordFields<R>(), ctx); }
 };
 

@@ -277,10 +277,15 @@ std::vector<GameObject*> LoadSceneFile(World& world, const std::filesystem::path
   return LoadSceneText(world, ReadFile(file), file.string(), sceneHandle);
 }
 
-GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file) {
+GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file,
+                             const std::function<void(GameObject*)>& onBuilt) {
   const Json root = ParseFile(file, ReadFile(file));
   SceneBuilder builder(world, file.string(), 0, true);
-  GameObject* object = Build(world, builder, [&] { return builder.BuildTemplate(root); });
+  GameObject* object = Build(world, builder, [&] {
+    GameObject* built = builder.BuildTemplate(root);
+    if (onBuilt) onBuilt(built);
+    return built;
+  });
   world.EndBuild({});
   return object;
 }

@@ -16,6 +16,7 @@
 /// the JSON pointer and the problem, and nothing of the file remains.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,11 @@ std::vector<GameObject*> LoadSceneFile(World& world, const std::filesystem::path
 /// Builds the objects of scene JSON text (tests); `file` names it in errors.
 std::vector<GameObject*> LoadSceneText(World& world, const std::string& text, const std::string& file,
                                        int sceneHandle);
-/// Builds a template's object tree, marked as a template.
-GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file);
+/// Builds a template's object tree, marked as a template. `onBuilt` runs
+/// with the root once the objects exist and before their fields load, so the
+/// caller can register it and the template's fields may refer to the
+/// template itself (its copies then refer to themselves).
+GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file,
+                             const std::function<void(GameObject*)>& onBuilt = nullptr);
 
 }  // namespace engine

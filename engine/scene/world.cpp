@@ -61,6 +61,7 @@ World::World(WorldSettings settings) : _settings(std::move(settings)), _routines
 }
 
 World::~World() {
+  _tearingDown = true;
   gCurrent = this;
   RoutineScheduler::SetCurrent(&_routines);
   _routines.StopAll();

@@ -125,6 +125,10 @@ class World {
   /// Called whenever a world is destroyed, after its objects and systems:
   /// per-type static state (singletons, caches) resets here.
   static void AddTeardownHook(std::function<void()> hook);
+  /// True while the world is being destroyed: its objects are getting their
+  /// OnDisable and OnDestroy. Services found or created on first use create
+  /// nothing then.
+  [[nodiscard]] bool tearingDown() const { return _tearingDown; }
 
   /// Calls one call-back of a component, isolating an error: it is logged
   /// with the call-back, the type and the object's name.
@@ -185,6 +189,7 @@ class World {
   double _accumulator = 0;
   int _buildDepth = 0;
   int _keepSceneHandle = 0;
+  bool _tearingDown = false;
   World* _previous = nullptr;
 };
 

@@ -168,6 +168,23 @@ TEST_F(SceneFiles, TemplatesAreCopiedAndNeverWake) {
   EXPECT_EQ(world().FindObjectsOfType<Mover>(true).size(), 2u);  // the template is never found
 }
 
+TEST_F(SceneFiles, ATemplateMayReferToItself) {
+  content.Write("templates/Spawner.json",
+                R"({"name": "Spawner", "components": [{"type": "Mover", "targets": ["asset:templates/Spawner"]}]})");
+  content.Write("resources/Seed.json",
+                R"({"name": "Seed", "components": [{"type": "Mover", "targets": ["asset:resources/Seed"]}]})");
+  for (const char* ref : {"asset:templates/Spawner", "asset:resources/Seed"}) {
+    content.Write("scenes/Field.json", std::string(R"({"objects": [{"name": "Holder", "components": [{"type": "Mover", "targets": [")") + ref + R"("]}]}]})");
+    Restart();
+    world().scenes().LoadSceneNow("Field");
+    GameObject* source = engine::GameObject::Find("Holder")->GetComponent<Mover>()->targets[0].Get();
+    ASSERT_NE(source, nullptr) << ref;
+    EXPECT_EQ(source->GetComponent<Mover>()->targets[0].Get(), source) << ref;
+    GameObject* copy = world().Instantiate(*source);
+    EXPECT_EQ(copy->GetComponent<Mover>()->targets[0].Get(), copy) << ref;
+  }
+}
+
 TEST_F(SceneFiles, SingleLoadsReplaceAdditiveLoadsAddAndKeptObjectsStay) {
   content.Write("scenes/A.json", R"({"objects": [{"name": "InA"}]})");
   content.Write("scenes/B.json", R"({"objects": [{"name": "InB"}]})");
