@@ -84,8 +84,7 @@ void ParticleSystem::Restart() {
 }
 
 void ParticleSystem::Reseed() {
-  const uint32_t seed =
-      useAutoRandomSeed && _simulation != nullptr ? _simulation->NextSeed() : randomSeed;
+  const uint32_t seed = useAutoRandomSeed && _simulation != nullptr ? _simulation->NextSeed() : randomSeed;
   _rng.Seed(seed);
 }
 
@@ -133,7 +132,8 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
     if (s._state == State::Paused) s._state = State::Playing;
     if (s._state == State::Stopped) s.Restart();
     const int steps = t > 0 ? static_cast<int>(std::ceil(t / kSimulateStep)) : 0;
-    for (int i = 0; i < steps && s._state == State::Playing; ++i) s.Step(t / static_cast<float>(steps), gravity);
+    for (int i = 0; i < steps && s._state == State::Playing; ++i)
+      s.Step(t / static_cast<float>(steps), gravity);
     if (s._state == State::Playing) s._state = State::Paused;
   });
 }

@@ -38,7 +38,8 @@ class ParticleSystemTest : public tumbo_test::WorldTest {
   /// Runs whole frames until `seconds` of game time have passed.
   void RunFor(float seconds) { Step(static_cast<int>(std::lround(seconds / kFrame))); }
   static Vector3 WorldPosition(const ParticleSystem& ps, int i) {
-    return Vector3(ps.SimulationToWorldMatrix() * Vector4(ps.particles()[static_cast<size_t>(i)].position, 1));
+    return Vector3(ps.SimulationToWorldMatrix() *
+                   Vector4(ps.particles()[static_cast<size_t>(i)].position, 1));
   }
 };
 
@@ -95,11 +96,12 @@ TEST_F(ParticleSystemTest, RateOverTimeEmitsItsRateOverOneSecond) {
     int expected;
   };
   const Case cases[] = {
-      {10, kFrame, 0, 10},   {60, kFrame, 0, 60},        {7.5f, kFrame, 0, 7}, {10, 1.0f / 30, 0, 10},
-      {25, 0.1f, 0, 25},     {10, kFrame, 0.5f, 5},      {0, kFrame, 0, 0},    {600, kFrame, 0, 600},
+      {10, kFrame, 0, 10}, {60, kFrame, 0, 60},   {7.5f, kFrame, 0, 7}, {10, 1.0f / 30, 0, 10},
+      {25, 0.1f, 0, 25},   {10, kFrame, 0.5f, 5}, {0, kFrame, 0, 0},    {600, kFrame, 0, 600},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "rate " << c.rate << " frame " << c.frame << " delay " << c.startDelay);
+    SCOPED_TRACE(testing::Message() << "rate " << c.rate << " frame " << c.frame << " delay "
+                                    << c.startDelay);
     Restart();
     ParticleSystem* ps = MakeSystem();
     ps->emission.rateOverTime = c.rate;
@@ -203,7 +205,8 @@ TEST_F(ParticleSystemTest, PlayRestartsAStoppedOrFinishedSystemAndResumesAPaused
       {"paused: resumes", [](ParticleSystem& ps) { ps.Pause(); }, 0.5f + kFrame, 1},
       {"stopped: starts again", [](ParticleSystem& ps) { ps.Stop(); }, kFrame, 2},
       {"stopped and cleared: starts again",
-       [](ParticleSystem& ps) { ps.Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear); }, kFrame, 1},
+       [](ParticleSystem& ps) { ps.Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear); }, kFrame,
+       1},
       {"cleared while playing: goes on", [](ParticleSystem& ps) { ps.Clear(); }, 0.5f + kFrame, 0},
   };
   for (const Case& c : cases) {
@@ -470,7 +473,8 @@ TEST_F(ParticleSystemTest, ShapesBirthParticlesWithinTheirBounds) {
     std::function<bool(const Particle&)> ok;
   };
   const Case cases[] = {
-      {ParticleSystemShapeType::Sphere, 1, [](const Particle& p) { return glm::length(p.position) <= 2 + 1e-4f; }},
+      {ParticleSystemShapeType::Sphere, 1,
+       [](const Particle& p) { return glm::length(p.position) <= 2 + 1e-4f; }},
       {ParticleSystemShapeType::Sphere, 0,
        [](const Particle& p) { return std::fabs(glm::length(p.position) - 2) < 1e-4f; }},
       {ParticleSystemShapeType::Hemisphere, 1,
@@ -554,7 +558,8 @@ TEST_F(ParticleSystemTest, ColourAndSizeFollowTheParticlesAge) {
     Color color;
     float size;
   };
-  const Case cases[] = {{0, {1, 0, 0, 1}, 2}, {0.25f, {0.75f, 0, 0.25f, 0.75f}, 1.5f}, {0.5f, {0.5f, 0, 0.5f, 0.5f}, 1}};
+  const Case cases[] = {
+      {0, {1, 0, 0, 1}, 2}, {0.25f, {0.75f, 0, 0.25f, 0.75f}, 1.5f}, {0.5f, {0.5f, 0, 0.5f, 0.5f}, 1}};
   for (const Case& c : cases) {
     Particle p = ps->particles()[0];
     p.remainingLifetime = 1 - c.age;
