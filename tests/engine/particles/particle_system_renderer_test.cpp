@@ -76,6 +76,19 @@ TEST_F(ParticleRendererTest, BillboardsDrawAtTheirParticlesWithTheirColourAndSiz
   EXPECT_TRUE(support::PixelIs(frame, 50, 50, kBlack));
 }
 
+TEST_F(ParticleRendererTest, ADisabledSystemDrawsNothing) {
+  TUMBO_REQUIRE_GL(display, 40, 40);
+  MakeCamera();
+  ParticleSystem* ps = MakeSystem({0, 0, 0}, {1, 1, 1, 1}, 1);
+  ps->Emit(1);
+  ps->SetEnabled(false);
+  Step();
+  EXPECT_EQ(support::CountPixels(display->ReadPixels(), kBlack), 40 * 40);
+  ps->SetEnabled(true);
+  Step();
+  EXPECT_EQ(support::CountPixels(display->ReadPixels(), Color32{255, 255, 255, 255}), 4 * 4);
+}
+
 TEST_F(ParticleRendererTest, BillboardsFaceATurnedCamera) {
   TUMBO_REQUIRE_GL(display, 100, 100);
   // Looking straight down: a quad lying in the XY plane would be seen edge on.
