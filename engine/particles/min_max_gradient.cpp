@@ -37,8 +37,9 @@ void Gradient::Describe(Fields<Gradient>& f) {
 }
 
 Color Gradient::Evaluate(float time) const {
-  const Vector3 rgb = Blend(colorKeys, time, Vector3{1, 1, 1},
-                            [](const GradientColorKey& k) { return Vector3{k.color.r, k.color.g, k.color.b}; });
+  const Vector3 rgb = Blend(colorKeys, time, Vector3{1, 1, 1}, [](const GradientColorKey& k) {
+    return Vector3{k.color.r, k.color.g, k.color.b};
+  });
   const float alpha = Blend(alphaKeys, time, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; });
   return Color{rgb.x, rgb.y, rgb.z, alpha};
 }

@@ -70,7 +70,8 @@ class MinMaxGradient {
   MinMaxGradient(Color c) : color(c) {}  // NOLINT(google-explicit-constructor)
   MinMaxGradient(Color min, Color max)
       : mode(ParticleSystemGradientMode::TwoColors), colorMin(min), colorMax(max) {}
-  MinMaxGradient(Gradient g) : mode(ParticleSystemGradientMode::Gradient), gradient(std::move(g)) {}  // NOLINT
+  MinMaxGradient(Gradient g)
+      : mode(ParticleSystemGradientMode::Gradient), gradient(std::move(g)) {}  // NOLINT
 
   ParticleSystemGradientMode mode = ParticleSystemGradientMode::Color;
   Color color{1, 1, 1, 1};

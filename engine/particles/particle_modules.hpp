@@ -59,7 +59,8 @@ struct MainModule {
 
 /// A number of particles emitted at once at `time` seconds into each cycle,
 /// then again every `repeatInterval` seconds, `cycleCount` times in all (0:
-/// until the cycle ends). Each firing happens with `probability`.
+/// until the cycle ends). Each firing happens with `probability`. Firings
+/// at or after the end of the cycle never happen.
 struct Burst {
   float time = 0;
   /// Evaluated at the system's normalised time; the floor is emitted.

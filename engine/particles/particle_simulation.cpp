@@ -12,7 +12,8 @@ TUMBO_WORLD_SYSTEM(engine::ParticleSimulation, 390);
 
 // A fixed offset keeps the particle seeds apart from the game's generator,
 // which starts from the same world seed.
-ParticleSimulation::ParticleSimulation(World& world) : _seeds(world.settings().seed ^ 0x9E3779B97F4A7C15ull) {}
+ParticleSimulation::ParticleSimulation(World& world)
+    : _seeds(world.settings().seed ^ 0x9E3779B97F4A7C15ull) {}
 
 void ParticleSimulation::Render(World& world) {
   const float dt = world.clock().deltaTime();
@@ -22,9 +23,7 @@ void ParticleSimulation::Render(World& world) {
   }
 }
 
-uint32_t ParticleSimulation::NextSeed() {
-  return static_cast<uint32_t>(_seeds.Range(0, 0x7FFFFFFF));
-}
+uint32_t ParticleSimulation::NextSeed() { return static_cast<uint32_t>(_seeds.Range(0, 0x7FFFFFFF)); }
 
 void ParticleSimulation::Add(ParticleSystem& system) {
   if (std::find(_systems.begin(), _systems.end(), &system) == _systems.end()) _systems.push_back(&system);

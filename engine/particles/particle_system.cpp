@@ -74,7 +74,7 @@ void ParticleSystem::PlayOne() {
 }
 
 void ParticleSystem::Restart() {
-  if (useAutoRandomSeed) Reseed();
+  Reseed();
   _state = State::Playing;
   _emitting = true;
   _time = 0;
@@ -84,8 +84,7 @@ void ParticleSystem::Restart() {
 }
 
 void ParticleSystem::Reseed() {
-  const uint32_t seed =
-      useAutoRandomSeed && _simulation != nullptr ? _simulation->NextSeed() : randomSeed;
+  const uint32_t seed = useAutoRandomSeed && _simulation != nullptr ? _simulation->NextSeed() : randomSeed;
   _rng.Seed(seed);
 }
 
@@ -133,7 +132,8 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
     if (s._state == State::Paused) s._state = State::Playing;
     if (s._state == State::Stopped) s.Restart();
     const int steps = t > 0 ? static_cast<int>(std::ceil(t / kSimulateStep)) : 0;
-    for (int i = 0; i < steps && s._state == State::Playing; ++i) s.Step(t / static_cast<float>(steps), gravity);
+    for (int i = 0; i < steps && s._state == State::Playing; ++i)
+      s.Step(t / static_cast<float>(steps), gravity);
     if (s._state == State::Playing) s._state = State::Paused;
   });
 }
@@ -174,12 +174,16 @@ void ParticleSystem::Step(float dt, Vector3 gravity) {
     g = glm::inverse(transform().rotation()) * g;
   }
   size_t kept = 0;
-  for (Particle& p : _particles) {
+  for (size_t i = 0; i < _particles.size(); ++i) {
+    Particle& p = _particles[i];
     p.remainingLifetime -= dt;
     if (p.remainingLifetime <= 0) continue;
     p.velocity += g * dt;
     p.position += p.velocity * dt;
-    _particles[kept++] = p;
+    // Copying a particle onto itself stalls the store forwarding; survivors
+    // move down only once one has died.
+    if (kept != i) _particles[kept] = p;
+    ++kept;
   }
   _particles.resize(kept);
   if (_emitting) Advance(dt);
@@ -195,16 +199,14 @@ void ParticleSystem::Advance(float dt) {
   const float duration = Duration();
   while (dt > 0 && _emitting) {
     const float from = _time;
-    float to = duration;
-    if (dt < duration - from) {
-      to = from + dt;
-      dt = 0;
-    } else {
-      dt -= duration - from;
-    }
+    // The step's own length, not to - from, so that rounding of the cycle
+    // time never loses emission.
+    const float step = std::min(dt, duration - from);
+    const float to = dt < duration - from ? from + dt : duration;
+    dt -= step;
     if (emission.enabled) {
       const float rate = emission.rateOverTime.Evaluate(from / duration, _rng.Value());
-      _rateCarry += static_cast<double>(std::max(rate, 0.0f)) * (to - from);
+      _rateCarry += static_cast<double>(std::max(rate, 0.0f)) * step;
       const int due = static_cast<int>(std::floor(_rateCarry + kRateSlack));
       if (due > 0) {
         _rateCarry -= due;
@@ -232,7 +234,7 @@ void ParticleSystem::EmitBursts(float to, float duration) {
     const float interval = std::max(b.repeatInterval, kMinRepeatInterval);
     while (b.cycleCount <= 0 || fired < b.cycleCount) {
       const float at = b.time + static_cast<float>(fired) * interval;
-      if (at > to || at > duration) break;
+      if (at > to || at >= duration) break;
       ++fired;
       if (b.probability < 1 && _rng.Value() >= b.probability) continue;
       Spawn(static_cast<int>(std::floor(b.count.Evaluate(at / duration, _rng.Value()))), at / duration);

@@ -51,7 +51,9 @@
 /// Lifetime. A disabled system, or one on an inactive object, keeps its
 /// state and particles but neither advances nor draws. Becoming active and
 /// enabled with `main.playOnAwake` calls `Play()` (without children).
-/// Copies of a template start stopped with no particles.
+/// Copies of a template start stopped with no particles. A destroyed
+/// system stops advancing and drawing at once (it is disabled first) and
+/// its particles go with it at the end of the frame.
 
 #include <cstdint>
 #include <span>

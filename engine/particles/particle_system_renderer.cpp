@@ -19,7 +19,7 @@ void ParticleSystemRenderer::Describe(Fields<ParticleSystemRenderer>& f) {
 
 void ParticleSystemRenderer::CollectDrawItems(const CameraView& view, std::vector<DrawItem>& out) {
   const ParticleSystem* system = gameObject().GetComponent<ParticleSystem>();
-  if (system == nullptr || system->particleCount() == 0) return;
+  if (system == nullptr || !system->isActiveAndEnabled() || system->particleCount() == 0) return;
   const bool billboard = renderMode == ParticleSystemRenderMode::Billboard;
   const Mesh* drawn = billboard ? PrimitiveMesh(PrimitiveType::Quad).get() : mesh.get();
   if (drawn == nullptr) return;

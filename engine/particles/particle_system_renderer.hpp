@@ -1,8 +1,9 @@
 #pragma once
 /// `ParticleSystemRenderer`: draws the live particles of the
-/// `ParticleSystem` on its object, one instance per particle, in the
-/// render system's camera pass like every renderer (materials, sorting
-/// layer and order, property block as `Renderer` says).
+/// `ParticleSystem` on its object (while that system is enabled), one
+/// instance per particle, in the render system's camera pass like every
+/// renderer (materials, sorting layer and order, property block as
+/// `Renderer` says).
 ///
 /// Each particle is drawn at its world position, at its current size and
 /// with its current colour multiplying the material's and the mesh's

@@ -357,7 +357,9 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
     }
     glDepthMask(order[i].queue >= 3000 ? GL_FALSE : GL_TRUE);
     s.instances.clear();
-    for (size_t k = i; k < end; ++k) s.instances.push_back({order[k].item->localToWorld, order[k].item->color});
+    for (size_t k = i; k < end; ++k) {
+      s.instances.push_back({order[k].item->localToWorld, order[k].item->color});
+    }
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)),
                  s.instances.data(), GL_STREAM_DRAW);
