@@ -1,6 +1,7 @@
 // tumbo: plays a content folder, in a window when there is a display, else
 // headless. Prints the engine's log.
 
+#include "engine/app/source_tree.hpp"
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -27,7 +28,7 @@
 namespace {
 
 struct Options {
-  std::filesystem::path content = std::filesystem::path(TUMBO_SOURCE_DIR) / "content";
+  std::filesystem::path content = engine::DemoContentDir();
   std::string scene;  // default: the first of the build list
   int frames = 300;
   float dt = 1.0f / 60.0f;

@@ -1,3 +1,4 @@
+#include "engine/app/source_tree.hpp"
 #include "engine/scene/world.hpp"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ std::vector<std::function<void()>>& TeardownHooks() {
 
 std::filesystem::path DefaultContentRoot() {
   if (const char* dir = std::getenv("TUMBO_CONTENT_DIR"); dir && dir[0]) return dir;
-  return std::filesystem::path(TUMBO_SOURCE_DIR) / "content";
+  return engine::DemoContentDir();
 }
 
 }  // namespace

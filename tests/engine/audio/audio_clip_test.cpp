@@ -1,3 +1,4 @@
+#include "engine/app/source_tree.hpp"
 #include "engine/audio/audio_clip.hpp"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST(AudioClipFiles, DecodeWavOggAndFlacAsTheyWereWritten) {
 }
 
 TEST(AudioClipFiles, DemoSoundsAreShortMonoCdRateClips) {
-  const std::filesystem::path folder = std::filesystem::path(TUMBO_SOURCE_DIR) / "content" / "audio";
+  const std::filesystem::path folder = engine::DemoContentDir() / "audio";
   const std::pair<const char*, float> sounds[] = {{"click", 0.1f}, {"beep", 0.25f}, {"whoosh", 0.4f}};
   for (const auto& [name, seconds] : sounds) {
     const std::unique_ptr<AudioClip> clip = AudioClip::Load(folder / (std::string(name) + ".wav"));

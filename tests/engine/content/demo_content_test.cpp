@@ -1,6 +1,7 @@
 // Every scene of the demo's build list loads and plays headless without an
 // error line.
 
+#include "engine/app/source_tree.hpp"
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
@@ -10,8 +11,7 @@
 namespace {
 
 std::filesystem::path DemoContent() {
-  const char* dir = std::getenv("TUMBO_SOURCE_DIR");
-  return std::filesystem::path(dir && dir[0] ? dir : TUMBO_SOURCE_DIR) / "content";
+  return engine::DemoContentDir();
 }
 
 TEST(DemoContent, EveryBuildSceneLoadsAndPlaysWithoutErrors) {

@@ -1,5 +1,6 @@
 // The demo scene played from its recording, as `tumbo` plays it headless.
 
+#include "engine/app/source_tree.hpp"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +17,7 @@
 namespace {
 
 TEST(RoadDemo, TheTapReleasesThePlatformAndTheHoldButtonPressesAndReleases) {
-  const std::filesystem::path content = std::filesystem::path(TUMBO_SOURCE_DIR) / "content";
+  const std::filesystem::path content = engine::DemoContentDir();
   engine::LogCapture log;
   engine::Screen::SetSize(1280, 720);
   {

@@ -3,6 +3,7 @@
 // taps play a whoosh, a ping-pong clip that slides a platform and sparks
 // that follow a falling ball.
 
+#include "engine/app/source_tree.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +21,7 @@
 namespace {
 
 std::filesystem::path Source() {
-  const char* dir = std::getenv("TUMBO_SOURCE_DIR");
-  return std::filesystem::path(dir && dir[0] ? dir : TUMBO_SOURCE_DIR);
+  return engine::SourceDir();
 }
 
 TEST(PlaybackScene, TapsPlaySoundsClipsAndEffects) {

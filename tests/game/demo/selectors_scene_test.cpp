@@ -3,6 +3,7 @@
 // switched off by name, a delayed second selector) and switches the game
 // state, which turns a state-driven light off and, at the next tap, on.
 
+#include "engine/app/source_tree.hpp"
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.hpp"
@@ -15,8 +16,7 @@
 namespace {
 
 std::filesystem::path Source() {
-  const char* dir = std::getenv("TUMBO_SOURCE_DIR");
-  return std::filesystem::path(dir && dir[0] ? dir : TUMBO_SOURCE_DIR);
+  return engine::SourceDir();
 }
 
 TEST(SelectorsScene, ATapPlaysTheInteractionAndSwitchesTheState) {
