@@ -54,12 +54,21 @@ void Application::OpenURL(const std::string& url) {
   AppState& state = State();
   state.urls.push_back(url);
   if (state.recordUrls) return;
+  // Two forks: the opener's parent exits at once and is reaped here, so the
+  // opener never lingers as a zombie of the game.
   const pid_t pid = fork();
   if (pid == 0) {
-    execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    if (fork() == 0) {
+      execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    _exit(0);
   }
-  if (pid < 0) Log::Error("OpenURL: could not start the system opener");
+  if (pid < 0) {
+    Log::Error("OpenURL: could not start the system opener");
+    return;
+  }
+  waitpid(pid, nullptr, 0);
 }
 void Application::SetRecordUrls(bool record) { State().recordUrls = record; }
 const std::vector<std::string>& Application::OpenedUrls() { return State().urls; }
