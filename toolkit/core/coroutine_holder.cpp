@@ -7,6 +7,8 @@
 namespace Oskavel::Tools {
 namespace {
 
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
 struct TaskHash {
   size_t operator()(const Poolable& p) const { return p.Hash(); }
 };
@@ -22,6 +24,13 @@ struct RunnerState {
   bool abort = false;
   bool running = false;
   bool walking = false;
+  /// The slot being called during a walk.
+  size_t walk = kNoSlot;
+  /// The task being called, once a release during its own call emptied its slot.
+  Poolable released;
+  /// Grows whenever a task is held or released, so the walk re-reads the list
+  /// only after a call changed it.
+  uint64_t version = 0;
   /// The requester of tasks registered now (see `RequestedBy`).
   engine::Handle<engine::Component> requester;
 };
@@ -39,7 +48,9 @@ void Squeeze(RunnerState& s) {
 bool Remove(RunnerState& s, const Poolable& task) {
   const auto it = s.positions.find(task);
   if (it == s.positions.end()) return false;
+  if (s.walking && it->second == s.walk) s.released = s.enumerators[it->second];
   s.enumerators[it->second] = Poolable();
+  ++s.version;
   s.positions.erase(it);
   ++s.emptySlots;
   // Outside a walk, squeeze once half the slots are empty, so releases stay
@@ -66,6 +77,7 @@ void CoroutineHolder::HoldPoolable(const Poolable& task) {
   if (s.positions.contains(task)) return;
   s.positions.emplace(task, s.enumerators.size());
   s.enumerators.push_back(task);
+  ++s.version;
   if (!task.requester.WasSet()) s.enumerators.back().requester = s.requester;
 }
 
@@ -110,22 +122,45 @@ void CoroutineHolder::Walk() {
   s.walking = true;
   // Slots keep their places during the walk (releases leave empty slots), so
   // no task is skipped or called twice; tasks added meanwhile are appended and
-  // called in this walk, as the length is read at each step.
-  for (size_t i = 0; i < s.enumerators.size(); ++i) {
-    // A copy: the call may grow the list and move its storage.
-    const Poolable task = s.enumerators[i];
-    if (!task) continue;
+  // called in this walk. The list is re-read only after a call changed it.
+  Poolable* tasks = s.enumerators.data();
+  size_t count = s.enumerators.size();
+  uint64_t seen = s.version;
+  for (size_t i = 0; i < count; ++i) {
+    if (!tasks[i]) continue;
+    s.walk = i;
     bool keep = false;
     try {
-      keep = !task.RequesterGone() && task();
+      // The call reads its owner and operation before running, so it survives
+      // the list growing under it.
+      keep = !tasks[i].RequesterGone() && tasks[i]();
     } catch (...) {
       // A failing task leaves the runner silently.
     }
-    // Removed by identity, wherever the call left it (it may have released
-    // itself and been held again).
-    if (!keep) Remove(s, task);
+    if (s.version != seen) [[unlikely]] {
+      tasks = s.enumerators.data();
+      count = s.enumerators.size();
+      if (s.released) {
+        // Released during its own call; it may have been held again since,
+        // and is then removed by identity when it answered false.
+        const Poolable task = std::exchange(s.released, Poolable());
+        if (!keep) Remove(s, task);
+        keep = true;
+      }
+    }
+    if (!keep) {
+      const Poolable task = tasks[i];
+      s.walk = kNoSlot;
+      Remove(s, task);
+    }
+    if (s.version != seen) {
+      tasks = s.enumerators.data();
+      count = s.enumerators.size();
+      seen = s.version;
+    }
   }
   s.walking = false;
+  s.walk = kNoSlot;
   Squeeze(s);
 }
 
