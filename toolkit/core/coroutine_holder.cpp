@@ -7,7 +7,6 @@
 namespace Oskavel::Tools {
 namespace {
 
-constexpr size_t kNoSlot = static_cast<size_t>(-1);
 
 struct TaskHash {
   size_t operator()(const Poolable& p) const { return p.Hash(); }
@@ -24,10 +23,8 @@ struct RunnerState {
   bool abort = false;
   bool running = false;
   bool walking = false;
-  /// The slot being called during a walk.
-  size_t walk = kNoSlot;
-  /// The task being called, once a release during its own call emptied its slot.
-  Poolable released;
+  /// Tasks released during the current call of a walk, with their slots.
+  std::vector<std::pair<size_t, Poolable>> releasedInCall;
   /// Grows whenever a task is held or released, so the walk re-reads the list
   /// only after a call changed it.
   uint64_t version = 0;
@@ -48,7 +45,7 @@ void Squeeze(RunnerState& s) {
 bool Remove(RunnerState& s, const Poolable& task) {
   const auto it = s.positions.find(task);
   if (it == s.positions.end()) return false;
-  if (s.walking && it->second == s.walk) s.released = s.enumerators[it->second];
+  if (s.walking) s.releasedInCall.emplace_back(it->second, s.enumerators[it->second]);
   s.enumerators[it->second] = Poolable();
   ++s.version;
   s.positions.erase(it);
@@ -128,7 +125,6 @@ void CoroutineHolder::Walk() {
   uint64_t seen = s.version;
   for (size_t i = 0; i < count; ++i) {
     if (!tasks[i]) continue;
-    s.walk = i;
     bool keep = false;
     try {
       // The call reads its owner and operation before running, so it survives
@@ -140,18 +136,23 @@ void CoroutineHolder::Walk() {
     if (s.version != seen) [[unlikely]] {
       tasks = s.enumerators.data();
       count = s.enumerators.size();
-      if (s.released) {
+      Poolable self;
+      for (auto& [slot, task] : s.releasedInCall) {
+        if (slot == i) self = task;
+      }
+      s.releasedInCall.clear();
+      if (self) {
         // Released during its own call; it may have been held again since,
         // and is then removed by identity when it answered false.
-        const Poolable task = std::exchange(s.released, Poolable());
-        if (!keep) Remove(s, task);
+        if (!keep) Remove(s, self);
+        s.releasedInCall.clear();
         keep = true;
       }
     }
     if (!keep) {
       const Poolable task = tasks[i];
-      s.walk = kNoSlot;
       Remove(s, task);
+      s.releasedInCall.clear();
     }
     if (s.version != seen) {
       tasks = s.enumerators.data();
@@ -160,7 +161,6 @@ void CoroutineHolder::Walk() {
     }
   }
   s.walking = false;
-  s.walk = kNoSlot;
   Squeeze(s);
 }
 
