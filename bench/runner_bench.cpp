@@ -27,27 +27,34 @@ struct Counter {
   }
 };
 
+/// The tasks registered on a runner; both benchmarks call these, so they
+/// differ only in the walk.
+struct Registered {
+  engine::World world{{.contentRoot = std::filesystem::temp_directory_path()}};
+  std::vector<Counter> counters = std::vector<Counter>(kTasks);
+  Registered() {
+    for (Counter& c : counters) CoroutineHolder::HoldPoolable(Poolable(&c, &Counter::Tick));
+    world.Frame(0.016f);
+  }
+};
+
 void BM_RunnerWalk(benchmark::State& state) {
-  engine::World world({.contentRoot = std::filesystem::temp_directory_path()});
-  std::vector<Counter> counters(kTasks);
-  for (Counter& c : counters) CoroutineHolder::HoldPoolable(Poolable(&c, &Counter::Tick));
-  world.Frame(0.016f);
+  Registered r;
   // Only the frame phases the walk needs: the clock and the routine phase.
   for (auto _ : state) {
-    world.clock().BeginFrame(0.016f);
-    world.routines().RunFramePhase();
+    r.world.clock().BeginFrame(0.016f);
+    r.world.routines().RunFramePhase();
   }
-  benchmark::DoNotOptimize(counters.front().ticks);
+  benchmark::DoNotOptimize(r.counters.front().ticks);
 }
 
 void BM_PlainLoop(benchmark::State& state) {
-  std::vector<Counter> counters(kTasks);
-  std::vector<Poolable> tasks;
-  for (Counter& c : counters) tasks.emplace_back(&c, &Counter::Tick);
+  Registered r;
+  const std::vector<Poolable>& tasks = CoroutineHolder::enumerators();
   for (auto _ : state) {
     for (const Poolable& task : tasks) benchmark::DoNotOptimize(task());
   }
-  benchmark::DoNotOptimize(counters.front().ticks);
+  benchmark::DoNotOptimize(r.counters.front().ticks);
 }
 
 }  // namespace

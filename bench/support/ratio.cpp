@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -30,12 +31,26 @@ class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.iterations == 0) continue;
+      if (run.run_type == Run::RT_Iteration) {
+        single[run.benchmark_name()] = run.GetAdjustedRealTime();
+      } else if (run.aggregate_name == "median") {
+        median[run.run_name.str()] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> times;
+  /// Real time per iteration by benchmark: the median over repetitions when
+  /// it ran several times (on a shared machine one repetition may be slowed
+  /// by a neighbour, in either benchmark of a ratio), else its one run.
+  [[nodiscard]] double Time(const std::string& name) const {
+    if (const auto it = median.find(name); it != median.end()) return it->second;
+    if (const auto it = single.find(name); it != single.end()) return it->second;
+    return 0;
+  }
+
+ private:
+  std::map<std::string, double> single, median;
 };
 
 }  // namespace
@@ -51,18 +66,29 @@ void Note(std::string line) { Notes().push_back(std::move(line)); }
 
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
-  benchmark::Initialize(&argc, argv);
+  // Unless asked otherwise, each benchmark runs five times, interleaved at
+  // random with the others, and ratios compare medians.
+  std::vector<char*> args(argv, argv + argc);
+  bool repetitions = false;
+  for (int i = 1; i < argc; ++i) repetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  static char kRepetitions[] = "--benchmark_repetitions=5";
+  static char kInterleave[] = "--benchmark_enable_random_interleaving=true";
+  static char kAggregates[] = "--benchmark_display_aggregates_only=true";
+  if (!repetitions) args.insert(args.begin() + 1, {kRepetitions, kInterleave, kAggregates});
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   bench::CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   int failures = 0;
   for (const bench::RatioDef& r : bench::Ratios()) {
-    const auto num = reporter.times.find(r.numerator);
-    const auto den = reporter.times.find(r.denominator);
-    if (num == reporter.times.end() || den == reporter.times.end() || den->second <= 0) {
+    const double num = reporter.Time(r.numerator);
+    const double den = reporter.Time(r.denominator);
+    if (num <= 0 || den <= 0) {
       std::printf("ratio %s missing (target %s %g)\n", r.name.c_str(), r.op.c_str(), r.target);
       continue;
     }
-    const double value = num->second / den->second;
+    const double value = num / den;
     const bool ok = r.op == "<=" ? value <= r.target : value >= r.target;
     if (!ok) ++failures;
     std::printf("ratio %s %.3f (target %s %g)\n", r.name.c_str(), value, r.op.c_str(), r.target);

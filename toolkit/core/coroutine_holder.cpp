@@ -114,50 +114,62 @@ engine::Routine CoroutineHolder::Dispatch() {
   }
 }
 
+namespace {
+
+/// After the call of the task in `slot` changed the list or answered false:
+/// removes the task unless `keep`. A task released during its own call may
+/// have been held again since; it is then removed by identity.
+void Settle(RunnerState& s, size_t slot, bool keep) {
+  Poolable self;
+  for (const auto& [at, task] : s.releasedInCall) {
+    if (at == slot) self = task;
+  }
+  s.releasedInCall.clear();
+  if (self) {
+    if (!keep) Remove(s, self);
+  } else if (!keep) {
+    const Poolable task = s.enumerators[slot];
+    Remove(s, task);
+  }
+  s.releasedInCall.clear();
+}
+
+}  // namespace
+
 void CoroutineHolder::Walk() {
   RunnerState& s = Runner();
   s.walking = true;
   // Slots keep their places during the walk (releases leave empty slots), so
   // no task is skipped or called twice; tasks added meanwhile are appended and
-  // called in this walk. The list is re-read only after a call changed it.
-  Poolable* tasks = s.enumerators.data();
-  size_t count = s.enumerators.size();
-  uint64_t seen = s.version;
-  for (size_t i = 0; i < count; ++i) {
-    if (!tasks[i]) continue;
-    bool keep = false;
+  // called in this walk. The inner loop re-reads the list only after a call
+  // changed it, and the handler sits outside it so the loop stays as short as
+  // a plain loop over the tasks.
+  size_t i = 0;
+  while (i < s.enumerators.size()) {
     try {
-      // The call reads its owner and operation before running, so it survives
-      // the list growing under it.
-      keep = !tasks[i].RequesterGone() && tasks[i]();
+      const Poolable* tasks = s.enumerators.data();
+      size_t count = s.enumerators.size();
+      uint64_t seen = s.version;
+      for (; i < count; ++i) {
+        const Poolable& task = tasks[i];
+        if (!task) continue;
+        if (task.RequesterGone()) [[unlikely]] {
+          Settle(s, i, false);
+        } else {
+          // The call reads its owner and operation before running, so it
+          // survives the list growing under it.
+          const bool keep = task();
+          if (keep && s.version == seen) [[likely]] continue;
+          Settle(s, i, keep);
+        }
+        tasks = s.enumerators.data();
+        count = s.enumerators.size();
+        seen = s.version;
+      }
     } catch (...) {
       // A failing task leaves the runner silently.
-    }
-    if (s.version != seen) [[unlikely]] {
-      tasks = s.enumerators.data();
-      count = s.enumerators.size();
-      Poolable self;
-      for (auto& [slot, task] : s.releasedInCall) {
-        if (slot == i) self = task;
-      }
-      s.releasedInCall.clear();
-      if (self) {
-        // Released during its own call; it may have been held again since,
-        // and is then removed by identity when it answered false.
-        if (!keep) Remove(s, self);
-        s.releasedInCall.clear();
-        keep = true;
-      }
-    }
-    if (!keep) {
-      const Poolable task = tasks[i];
-      Remove(s, task);
-      s.releasedInCall.clear();
-    }
-    if (s.version != seen) {
-      tasks = s.enumerators.data();
-      count = s.enumerators.size();
-      seen = s.version;
+      Settle(s, i, false);
+      ++i;
     }
   }
   s.walking = false;
