@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/routines/routine_scheduler.hpp"
 #include "engine/scene/world.hpp"
 #include "support/ratio.hpp"
 #include "toolkit/playback/controller.hpp"
@@ -43,30 +44,37 @@ struct Tone : Oskavel::Tools::Container<TonePlayer> {
 
 class ToneController : public Oskavel::Tools::ControllerOf<Tone, TonePlayer> {};
 
-void BM_PlayersOnRunner(benchmark::State& state) {
-  engine::World world({.contentRoot = std::filesystem::temp_directory_path()});
+/// Live players registered on a runner; both benchmarks step these same
+/// objects, so they differ only in how the steps are called.
+struct LivePlayers {
+  engine::World world{{.contentRoot = std::filesystem::temp_directory_path()}};
   std::vector<std::shared_ptr<TonePlayer>> players;
-  for (int i = 0; i < kPlayers; ++i) {
-    auto p = std::make_shared<TonePlayer>();
-    p->lifetime = 1e9f;
-    p->Hold();
-    players.push_back(p);
+  LivePlayers() {
+    for (int i = 0; i < kPlayers; ++i) {
+      auto p = std::make_shared<TonePlayer>();
+      p->lifetime = 1e9f;
+      p->Hold();
+      players.push_back(p);
+    }
+    world.Frame(0.016f);
   }
-  world.Frame(0.016f);
-  for (auto _ : state) world.Frame(0.016f);
-  benchmark::DoNotOptimize(players.front()->elements);
+};
+
+void BM_PlayersOnRunner(benchmark::State& state) {
+  LivePlayers live;
+  // The frame phases that step players: the clock and the routine phase.
+  for (auto _ : state) {
+    live.world.clock().BeginFrame(0.016f);
+    live.world.routines().RunFramePhase();
+  }
+  benchmark::DoNotOptimize(live.players.front()->elements);
 }
 
 void BM_PlayersPlainLoop(benchmark::State& state) {
-  std::vector<std::shared_ptr<TonePlayer>> players;
-  for (int i = 0; i < kPlayers; ++i) {
-    auto p = std::make_shared<TonePlayer>();
-    p->lifetime = 1e9f;
-    players.push_back(p);
-  }
+  LivePlayers live;
   // Called through the base, as the runner's step calls them.
   std::vector<Oskavel::Tools::Player*> bases;
-  for (const auto& p : players) bases.push_back(p.get());
+  for (const auto& p : live.players) bases.push_back(p.get());
   benchmark::DoNotOptimize(bases.data());
   for (auto _ : state) {
     for (Oskavel::Tools::Player* p : bases) {
@@ -76,7 +84,7 @@ void BM_PlayersPlainLoop(benchmark::State& state) {
       benchmark::DoNotOptimize(p->ReleaseCondition());
     }
   }
-  benchmark::DoNotOptimize(players.front()->elements);
+  benchmark::DoNotOptimize(live.players.front()->elements);
 }
 
 struct Bench {

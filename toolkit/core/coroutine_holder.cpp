@@ -7,7 +7,6 @@
 namespace Oskavel::Tools {
 namespace {
 
-
 struct TaskHash {
   size_t operator()(const Poolable& p) const { return p.Hash(); }
 };
@@ -16,8 +15,11 @@ struct TaskHash {
 /// (the missing task) so that positions stay put while the walk runs; the
 /// slots are squeezed out when no walk runs. `positions` finds a task's slot
 /// in constant time, for registration without duplicates and for release.
+/// `calls` holds, slot for slot, what the walk reads of `enumerators`, so a
+/// walk over many tasks reads little memory.
 struct RunnerState {
   std::vector<Poolable> enumerators;
+  std::vector<Poolable::Slot> calls;
   std::unordered_map<Poolable, size_t, TaskHash> positions;
   size_t emptySlots = 0;
   bool abort = false;
@@ -30,6 +32,8 @@ struct RunnerState {
   uint64_t version = 0;
   /// The requester of tasks registered now (see `RequestedBy`).
   engine::Handle<engine::Component> requester;
+  /// The slots of tasks that name a requester (some may be empty since).
+  std::vector<size_t> requested;
 };
 
 RunnerState& Runner() { return detail::TypeState<RunnerState>(); }
@@ -37,8 +41,13 @@ RunnerState& Runner() { return detail::TypeState<RunnerState>(); }
 void Squeeze(RunnerState& s) {
   if (s.emptySlots == 0 || s.walking) return;
   std::erase_if(s.enumerators, [](const Poolable& p) { return !p; });
+  std::erase_if(s.calls, [](const Poolable::Slot& c) { return c.run == nullptr; });
   s.positions.clear();
-  for (size_t i = 0; i < s.enumerators.size(); ++i) s.positions.emplace(s.enumerators[i], i);
+  s.requested.clear();
+  for (size_t i = 0; i < s.enumerators.size(); ++i) {
+    s.positions.emplace(s.enumerators[i], i);
+    if (s.enumerators[i].requester.WasSet()) s.requested.push_back(i);
+  }
   s.emptySlots = 0;
 }
 
@@ -47,6 +56,7 @@ bool Remove(RunnerState& s, const Poolable& task) {
   if (it == s.positions.end()) return false;
   if (s.walking) s.releasedInCall.emplace_back(it->second, s.enumerators[it->second]);
   s.enumerators[it->second] = Poolable();
+  s.calls[it->second] = Poolable::Slot();
   ++s.version;
   s.positions.erase(it);
   ++s.emptySlots;
@@ -74,8 +84,10 @@ void CoroutineHolder::HoldPoolable(const Poolable& task) {
   if (s.positions.contains(task)) return;
   s.positions.emplace(task, s.enumerators.size());
   s.enumerators.push_back(task);
+  s.calls.push_back(task.slot());
   ++s.version;
   if (!task.requester.WasSet()) s.enumerators.back().requester = s.requester;
+  if (s.enumerators.back().requester.WasSet()) s.requested.push_back(s.enumerators.size() - 1);
 }
 
 CoroutineHolder::RequestedBy::RequestedBy(Component* requester) : _previous(Runner().requester) {
@@ -139,35 +151,46 @@ void Settle(RunnerState& s, size_t slot, bool keep) {
 void CoroutineHolder::Walk() {
   RunnerState& s = Runner();
   s.walking = true;
+  // Objects are deleted only at the end of a frame, so a requester alive
+  // now stays alive through the walk: tasks whose requester is gone leave
+  // first, uncalled, and the walk itself reads no requester.
+  for (size_t r = 0; r < s.requested.size(); ++r) {
+    const size_t slot = s.requested[r];
+    if (s.enumerators[slot].RequesterGone()) {
+      const Poolable task = s.enumerators[slot];
+      Remove(s, task);
+    }
+  }
+  s.releasedInCall.clear();
   // Slots keep their places during the walk (releases leave empty slots), so
   // no task is skipped or called twice; tasks added meanwhile are appended and
-  // called in this walk. The inner loop re-reads the list only after a call
-  // changed it, and the handler sits outside it so the loop stays as short as
-  // a plain loop over the tasks.
+  // called in this walk. A run of consecutive tasks of one kind is called in
+  // one loop (see `Poolable::Run`); the walk re-reads the list only after a
+  // call changed it, and the handler sits outside the loop to keep it short.
   size_t i = 0;
+  size_t at = 0;  // where a run stands, for the handler
   while (i < s.enumerators.size()) {
     try {
+      const Poolable::Slot* calls = s.calls.data();
       const Poolable* tasks = s.enumerators.data();
-      size_t count = s.enumerators.size();
+      size_t count = s.calls.size();
       uint64_t seen = s.version;
       for (; i < count; ++i) {
-        const Poolable& task = tasks[i];
-        if (!task) continue;
-        if (task.RequesterGone()) [[unlikely]] {
-          Settle(s, i, false);
-        } else {
-          // The call reads its owner and operation before running, so it
-          // survives the list growing under it.
-          const bool keep = task();
-          if (keep && s.version == seen) [[likely]] continue;
-          Settle(s, i, keep);
-        }
+        if (calls[i].run == nullptr) continue;
+        at = i;
+        const bool keep = calls[i].run(calls, tasks, at, count, s.version, seen);
+        i = at;
+        if (keep && s.version == seen) [[likely]]
+          continue;
+        Settle(s, i, keep);
+        calls = s.calls.data();
         tasks = s.enumerators.data();
-        count = s.enumerators.size();
+        count = s.calls.size();
         seen = s.version;
       }
     } catch (...) {
       // A failing task leaves the runner silently.
+      i = at;
       Settle(s, i, false);
       ++i;
     }

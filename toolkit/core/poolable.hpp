@@ -9,6 +9,13 @@
 /// `CoroutineHolder::RequestedBy` fills in while it is registered): once that
 /// component is destroyed the runner removes the task without calling it.
 /// The requester takes no part in equality.
+///
+/// A task made with `Of<&Owner::Operation>(owner)` equals one made with
+/// `Poolable(owner, &Owner::Operation)`; it calls its operation directly and
+/// lets the runner call a run of such tasks of one operation in one loop.
+
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/handle.hpp"
 #include "engine/scene/component.hpp"
@@ -18,12 +25,69 @@ namespace Oskavel::Tools {
 
 class Poolable : public BoundOperation<bool()> {
  public:
-  using BoundOperation::BoundOperation;
+  struct Slot;
+  /// Calls the tasks `slots[at]`, `slots[at + 1]`, ... (with `tasks` their
+  /// tasks, slot for slot, below `count`) while they share this run, answer
+  /// true and leave `version` at `seen`. Leaves `at` on the last task called
+  /// (the one that ended the run, or that threw) and returns its answer.
+  using Run = bool (*)(const Slot* slots, const Poolable* tasks, size_t& at, size_t count,
+                       const uint64_t& version, uint64_t seen);
+  /// What a walk over many tasks reads of one; the missing task has no run.
+  struct Slot {
+    void* owner = nullptr;
+    Run run = nullptr;
+  };
+
+  Poolable() = default;
+  template <class Owner>
+  Poolable(Owner* owner, bool (Owner::*operation)()) : BoundOperation(owner, operation) {
+    if (*this) _run = &RunStored<Owner>;
+  }
+  template <auto Operation, class Owner>
+  [[nodiscard]] static Poolable Of(Owner* owner) {
+    Poolable task(BoundOperation::Of<Operation>(owner));
+    if (task) task._run = &RunOf<Owner, Operation>;
+    return task;
+  }
+
+  [[nodiscard]] Slot slot() const { return {owner(), _run}; }
 
   /// True when the task named a requester that has been destroyed since.
   [[nodiscard]] bool RequesterGone() const { return requester.WasSet() && !requester; }
 
   engine::Handle<engine::Component> requester;
+
+ private:
+  explicit Poolable(const BoundOperation& operation) : BoundOperation(operation) {}
+
+  /// Runs of tasks made from an operation pointer: each call reads its task's
+  /// operation first, since the call may move the tasks.
+  template <class Owner>
+  static bool RunStored(const Slot* slots, const Poolable* tasks, size_t& at, size_t count,
+                        const uint64_t& version, uint64_t seen) {
+    using Operation = bool (Owner::*)();
+    while (true) {
+      Operation operation = nullptr;
+      std::memcpy(&operation, tasks[at].operation(), sizeof(Operation));
+      const bool keep = (static_cast<Owner*>(slots[at].owner)->*operation)();
+      if (!keep || version != seen || at + 1 >= count || slots[at + 1].run != &RunStored<Owner>) return keep;
+      ++at;
+    }
+  }
+  /// Runs of tasks of one operation known at compile time.
+  template <class Owner, auto Operation>
+  static bool RunOf(const Slot* slots, const Poolable*, size_t& at, size_t count, const uint64_t& version,
+                    uint64_t seen) {
+    while (true) {
+      const bool keep = (static_cast<Owner*>(slots[at].owner)->*Operation)();
+      if (!keep || version != seen || at + 1 >= count || slots[at + 1].run != &RunOf<Owner, Operation>) {
+        return keep;
+      }
+      ++at;
+    }
+  }
+
+  Run _run = nullptr;
 };
 
 }  // namespace Oskavel::Tools

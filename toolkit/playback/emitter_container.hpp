@@ -43,7 +43,7 @@ class EmitterContainer : public std::enable_shared_from_this<EmitterContainer<T>
   /// Registers the per-frame step on the runner.
   virtual void Hold() {
     detail::TaskKeeper::Keep(this->shared_from_this());
-    CoroutineHolder::HoldPoolable(Poolable(this, &EmitterContainer::Step));
+    CoroutineHolder::HoldPoolable(Poolable::Of<&EmitterContainer::Step>(this));
   }
   [[nodiscard]] virtual bool ReleaseCondition() = 0;
   virtual void Releasing() = 0;

@@ -107,29 +107,41 @@ class PlayerOf : public Player {
   /// must be owned by a `std::shared_ptr`.
   void Hold() override {
     detail::TaskKeeper::Keep(shared_from_this());
-    CoroutineHolder::HoldPoolable(Poolable(this, &PlayerOf::Step));
+    CoroutineHolder::HoldPoolable(Poolable::Of<&PlayerOf::Step>(this));
   }
   /// Stops the player without `Releasing()` and without `onRelease`.
   void ReleasePoolable() {
-    CoroutineHolder::ReleasePoolable(Poolable(this, &PlayerOf::Step));
+    CoroutineHolder::ReleasePoolable(Poolable::Of<&PlayerOf::Step>(this));
     const auto last = detail::TaskKeeper::Take(this);
   }
 
  private:
   bool Step() {
+    if (pause && !abort) return true;
     try {
-      if (pause && !abort) return true;
       Updating();
       if (!ReleaseCondition() && !abort) return true;
+    } catch (...) {
+      Failed();
+      throw;
+    }
+    return Finish();
+  }
+  /// The end of a step that releases the player.
+  [[gnu::noinline]] bool Finish() {
+    try {
       Releasing();
       onRelease.Invoke(*this);
     } catch (...) {
-      const auto last = detail::TaskKeeper::Take(this);
-      onRelease.Invoke(*this);
+      Failed();
       throw;
     }
     const auto last = detail::TaskKeeper::Take(this);
     return false;
+  }
+  [[gnu::noinline, gnu::cold]] void Failed() {
+    const auto last = detail::TaskKeeper::Take(this);
+    onRelease.Invoke(*this);
   }
 };
 

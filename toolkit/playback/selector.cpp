@@ -143,7 +143,7 @@ void Selector::Apply(Tools::Controller& c, PlayType t, const std::string& id, fl
                        }});
   s.running = true;
   detail::TaskKeeper::Keep(_state);
-  CoroutineHolder::HoldPoolable(Poolable(&s, &State::Countdown));
+  CoroutineHolder::HoldPoolable(Poolable::Of<&State::Countdown>(&s));
 }
 
 bool Selector::State::Countdown() {

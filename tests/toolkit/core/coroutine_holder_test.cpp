@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/error.hpp"
@@ -16,21 +17,29 @@ namespace {
 using Oskavel::Tools::CoroutineHolder;
 using Oskavel::Tools::Poolable;
 
+/// How the tests make tasks: from an operation pointer, with the operation
+/// known at compile time, or alternating the two (so runs of one kind break).
+enum class Made { Stored, Direct, Alternating };
+
 class RunnerTest : public tumbo_test::WorldTest {
  public:
   struct Task {
     RunnerTest* test = nullptr;
     std::string name;
     std::function<bool()> body;
+    bool direct = false;
     bool Run() {
       test->calls.push_back(name);
       return body ? body() : true;
     }
-    [[nodiscard]] Poolable pool() { return Poolable(this, &Task::Run); }
+    [[nodiscard]] Poolable pool() {
+      return direct ? Poolable::Of<&Task::Run>(this) : Poolable(this, &Task::Run);
+    }
   };
 
   Task& Add(const std::string& name) {
-    tasks.push_back(Task{this, name, nullptr});
+    const bool direct = made == Made::Direct || (made == Made::Alternating && tasks.size() % 2 == 1);
+    tasks.push_back(Task{this, name, nullptr, direct});
     return tasks.back();
   }
   Task& Get(const std::string& name) {
@@ -48,15 +57,17 @@ class RunnerTest : public tumbo_test::WorldTest {
 
   std::deque<Task> tasks;
   std::vector<std::string> calls;
+  Made made = Made::Stored;
 };
 
 TEST_F(RunnerTest, RegistersOnceAndReleasesByOwnerAndOperation) {
   Task& a = Add("a");
   CoroutineHolder::HoldPoolable(a.pool());
   CoroutineHolder::HoldPoolable(Poolable(&a, &Task::Run));
+  CoroutineHolder::HoldPoolable(Poolable::Of<&Task::Run>(&a));
   CoroutineHolder::HoldPoolable(Poolable());
   EXPECT_EQ(Registered(), (std::vector<std::string>{"a"}));
-  EXPECT_TRUE(CoroutineHolder::ReleasePoolable(Poolable(&a, &Task::Run)));
+  EXPECT_TRUE(CoroutineHolder::ReleasePoolable(Poolable::Of<&Task::Run>(&a)));
   EXPECT_FALSE(CoroutineHolder::ReleasePoolable(a.pool()));
   EXPECT_TRUE(CoroutineHolder::enumerators().empty());
   ASSERT_NE(engine::GameObject::Find("[SINGLETON]Oskavel.Tools.CoroutineHolder"), nullptr);
@@ -91,10 +102,11 @@ struct WalkCase {
   std::vector<std::string> remaining;
 };
 
-class RunnerWalk : public RunnerTest, public testing::WithParamInterface<WalkCase> {};
+class RunnerWalk : public RunnerTest, public testing::WithParamInterface<std::tuple<WalkCase, Made>> {};
 
 TEST_P(RunnerWalk, CallsEachTaskOnceAndRemovesTheRightOne) {
-  const WalkCase& c = GetParam();
+  const WalkCase& c = std::get<0>(GetParam());
+  made = std::get<1>(GetParam());
   for (const std::string& n : c.registered) Add(n);
   c.arrange(*this);
   for (const std::string& n : c.registered) CoroutineHolder::HoldPoolable(Get(n).pool());
@@ -108,83 +120,94 @@ TEST_P(RunnerWalk, CallsEachTaskOnceAndRemovesTheRightOne) {
 
 Poolable PoolOf(RunnerTest& t, const char* name) { return t.Get(name).pool(); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RunnerWalk,
-    testing::Values(WalkCase{"FalseIsRemoved",
-                             {"a", "b", "c"},
-                             [](RunnerTest& t) { t.Get("b").body = [] { return false; }; },
-                             {"a", "b", "c"},
-                             {"a", "c"}},
-                    WalkCase{"ErrorIsRemovedSilently",
-                             {"a", "b", "c"},
-                             [](RunnerTest& t) {
-                               t.Get("a").body = []() -> bool { throw engine::Error("task failed"); };
-                             },
-                             {"a", "b", "c"},
-                             {"b", "c"}},
-                    WalkCase{"ReleasingItselfSkipsNothing",
-                             {"a", "b", "c"},
-                             [](RunnerTest& t) {
-                               t.Get("b").body = [&t] {
-                                 CoroutineHolder::ReleasePoolable(PoolOf(t, "b"));
-                                 return true;
-                               };
-                             },
-                             {"a", "b", "c"},
-                             {"a", "c"}},
-                    WalkCase{"ReleasingAnEarlierTaskRepeatsNothing",
-                             {"a", "b", "c", "d"},
-                             [](RunnerTest& t) {
-                               t.Get("c").body = [&t] {
-                                 CoroutineHolder::ReleasePoolable(PoolOf(t, "a"));
-                                 return true;
-                               };
-                             },
-                             {"a", "b", "c", "d"},
-                             {"b", "c", "d"}},
-                    WalkCase{"FalseAfterReleasingAnEarlierTaskRemovesOnlyItself",
-                             {"a", "b", "c"},
-                             [](RunnerTest& t) {
-                               t.Get("b").body = [&t] {
-                                 CoroutineHolder::ReleasePoolable(PoolOf(t, "a"));
-                                 return false;
-                               };
-                             },
-                             {"a", "b", "c"},
-                             {"c"}},
-                    WalkCase{"FalseAfterBeingHeldAgainRemovesItFromItsNewPlace",
-                             {"a", "b", "c"},
-                             [](RunnerTest& t) {
-                               t.Get("b").body = [&t] {
-                                 CoroutineHolder::ReleasePoolable(PoolOf(t, "b"));
-                                 CoroutineHolder::HoldPoolable(PoolOf(t, "b"));
-                                 return false;
-                               };
-                             },
-                             {"a", "b", "c"},
-                             {"a", "c"}},
-                    WalkCase{"ReleasingALaterTaskSkipsIt",
-                             {"a", "b", "c"},
-                             [](RunnerTest& t) {
-                               t.Get("a").body = [&t] {
-                                 CoroutineHolder::ReleasePoolable(PoolOf(t, "c"));
-                                 return true;
-                               };
-                             },
-                             {"a", "b"},
-                             {"a", "b"}},
-                    WalkCase{"AddedTaskRunsInTheSameWalk",
-                             {"a", "b"},
-                             [](RunnerTest& t) {
-                               t.Get("late");
-                               t.Get("a").body = [&t] {
-                                 CoroutineHolder::HoldPoolable(PoolOf(t, "late"));
-                                 return true;
-                               };
-                             },
-                             {"a", "b", "late"},
-                             {"a", "b", "late"}}),
-    [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+const WalkCase kWalkCases[] = {
+    WalkCase{"FalseIsRemoved",
+             {"a", "b", "c"},
+             [](RunnerTest& t) { t.Get("b").body = [] { return false; }; },
+             {"a", "b", "c"},
+             {"a", "c"}},
+    WalkCase{"ErrorIsRemovedSilently",
+             {"a", "b", "c"},
+             [](RunnerTest& t) { t.Get("a").body = []() -> bool { throw engine::Error("task failed"); }; },
+             {"a", "b", "c"},
+             {"b", "c"}},
+    WalkCase{"ReleasingItselfSkipsNothing",
+             {"a", "b", "c"},
+             [](RunnerTest& t) {
+               t.Get("b").body = [&t] {
+                 CoroutineHolder::ReleasePoolable(PoolOf(t, "b"));
+                 return true;
+               };
+             },
+             {"a", "b", "c"},
+             {"a", "c"}},
+    WalkCase{"ReleasingAnEarlierTaskRepeatsNothing",
+             {"a", "b", "c", "d"},
+             [](RunnerTest& t) {
+               t.Get("c").body = [&t] {
+                 CoroutineHolder::ReleasePoolable(PoolOf(t, "a"));
+                 return true;
+               };
+             },
+             {"a", "b", "c", "d"},
+             {"b", "c", "d"}},
+    WalkCase{"FalseAfterReleasingAnEarlierTaskRemovesOnlyItself",
+             {"a", "b", "c"},
+             [](RunnerTest& t) {
+               t.Get("b").body = [&t] {
+                 CoroutineHolder::ReleasePoolable(PoolOf(t, "a"));
+                 return false;
+               };
+             },
+             {"a", "b", "c"},
+             {"c"}},
+    WalkCase{"FalseAfterBeingHeldAgainRemovesItFromItsNewPlace",
+             {"a", "b", "c"},
+             [](RunnerTest& t) {
+               t.Get("b").body = [&t] {
+                 CoroutineHolder::ReleasePoolable(PoolOf(t, "b"));
+                 CoroutineHolder::HoldPoolable(PoolOf(t, "b"));
+                 return false;
+               };
+             },
+             {"a", "b", "c"},
+             {"a", "c"}},
+    WalkCase{"ReleasingALaterTaskSkipsIt",
+             {"a", "b", "c"},
+             [](RunnerTest& t) {
+               t.Get("a").body = [&t] {
+                 CoroutineHolder::ReleasePoolable(PoolOf(t, "c"));
+                 return true;
+               };
+             },
+             {"a", "b"},
+             {"a", "b"}},
+    WalkCase{"AddedTaskRunsInTheSameWalk",
+             {"a", "b"},
+             [](RunnerTest& t) {
+               t.Get("late");
+               t.Get("a").body = [&t] {
+                 CoroutineHolder::HoldPoolable(PoolOf(t, "late"));
+                 return true;
+               };
+             },
+             {"a", "b", "late"},
+             {"a", "b", "late"}},
+    WalkCase{"ErrorInTheMiddleOfARun",
+             {"a", "b", "c", "d"},
+             [](RunnerTest& t) { t.Get("c").body = []() -> bool { throw engine::Error("task failed"); }; },
+             {"a", "b", "c", "d"},
+             {"a", "b", "d"}}};
+
+std::string WalkCaseName(const testing::TestParamInfo<std::tuple<WalkCase, Made>>& info) {
+  static const char* const kMade[] = {"Stored", "Direct", "Alternating"};
+  return std::string(std::get<0>(info.param).name) + kMade[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunnerWalk,
+                         testing::Combine(testing::ValuesIn(kWalkCases),
+                                          testing::Values(Made::Stored, Made::Direct, Made::Alternating)),
+                         WalkCaseName);
 
 TEST_F(RunnerTest, DestroyedRunnerIsRebuiltByTheNextTask) {
   Task& a = Add("a");
