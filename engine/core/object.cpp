@@ -4,12 +4,12 @@
 #include <vector>
 
 namespace engine {
+namespace detail {
+ObjectSlots gObjectSlots;
+}  // namespace detail
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct ObjectTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used
@@ -17,8 +17,9 @@ struct ObjectTable {
   int nextInstanceId = 1;
 };
 
+/// Never destroyed, so handles read at exit find a table.
 ObjectTable& Table() {
-  static ObjectTable table;
+  static ObjectTable& table = *new ObjectTable;
   return table;
 }
 
@@ -32,6 +33,7 @@ Object::Object() {
   } else {
     _slot = static_cast<uint32_t>(table.slots.size());
     table.slots.push_back(Slot{});
+    detail::gObjectSlots = {table.slots.data(), table.slots.size()};
   }
   Slot& slot = table.slots[_slot];
   slot.object = this;
@@ -48,14 +50,5 @@ Object::~Object() {
   if (++slot.generation == 0) slot.generation = 1;
   table.freeSlots.push_back(_slot);
 }
-
-namespace detail {
-Object* LookupObject(uint32_t slot, uint32_t generation) {
-  const ObjectTable& table = Table();
-  if (slot >= table.slots.size()) return nullptr;
-  const Slot& s = table.slots[slot];
-  return s.generation == generation ? s.object : nullptr;
-}
-}  // namespace detail
 
 }  // namespace engine

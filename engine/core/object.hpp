@@ -38,8 +38,26 @@ class Object {
 };
 
 namespace detail {
+/// A slot of the object table: its object and the generation that handles
+/// to that object carry.
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+/// The table's slots as they stand (moved whenever the table grows), so
+/// that handles read them without a call.
+struct ObjectSlots {
+  const ObjectSlot* data = nullptr;
+  size_t size = 0;
+};
+extern ObjectSlots gObjectSlots;
+
 /// The live object in a slot when its generation matches, else null.
-[[nodiscard]] Object* LookupObject(uint32_t slot, uint32_t generation);
+[[nodiscard]] inline Object* LookupObject(uint32_t slot, uint32_t generation) {
+  if (slot >= gObjectSlots.size) return nullptr;
+  const ObjectSlot& s = gObjectSlots.data[slot];
+  return s.generation == generation ? s.object : nullptr;
+}
 }  // namespace detail
 
 }  // namespace engine
