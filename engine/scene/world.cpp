@@ -1,4 +1,3 @@
-#include "engine/app/source_tree.hpp"
 #include "engine/scene/world.hpp"
 
 #include <algorithm>
@@ -6,15 +5,19 @@
 #include <map>
 
 #include "engine/app/application.hpp"
+#include "engine/app/source_tree.hpp"
 #include "engine/scene/asset_store.hpp"
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/transform.hpp"
 
 namespace engine {
+namespace detail {
+World* gCurrentWorld = nullptr;
+}  // namespace detail
 namespace {
 
-World* gCurrent = nullptr;
+World*& gCurrent = detail::gCurrentWorld;
 
 struct SystemEntry {
   int order = 0;
@@ -89,8 +92,6 @@ World::~World() {
   RoutineScheduler::SetCurrent(gCurrent ? &gCurrent->_routines : nullptr);
 }
 
-World* World::Current() { return gCurrent; }
-
 void World::AddTeardownHook(std::function<void()> hook) { TeardownHooks().push_back(std::move(hook)); }
 
 void World::LogError(Component& c, const char* callback, const char* what) {
@@ -100,10 +101,10 @@ void World::LogError(Component& c, const char* callback, const char* what) {
 void World::Frame(float deltaTime) {
   gCurrent = this;
   RoutineScheduler::SetCurrent(&_routines);
-  _clock.BeginFrame(deltaTime);                                  // 1
-  for (auto& [t, s] : _systems) s->BeginFrame(*this);           // 2
-  RunStarts();                                                   // 3
-  _accumulator += _clock.deltaTime();                            // 4
+  _clock.BeginFrame(deltaTime);                        // 1
+  for (auto& [t, s] : _systems) s->BeginFrame(*this);  // 2
+  RunStarts();                                         // 3
+  _accumulator += _clock.deltaTime();                  // 4
   int steps = 0;
   const float step = _clock.fixedDeltaTime();
   while (_accumulator >= step - 1e-7 && steps < _settings.maxFixedStepsPerFrame) {
@@ -117,15 +118,15 @@ void World::Frame(float deltaTime) {
     _clock.SetInFixedStep(false);
   }
   if (steps == _settings.maxFixedStepsPerFrame && _accumulator >= step) _accumulator = 0;
-  RunList(kUpdate, "Update", &Component::Update);               // 5
-  _routines.RunFramePhase();                                     // 6
-  RunList(kLate, "LateUpdate", &Component::LateUpdate);          // 7
-  for (auto& [t, s] : _systems) s->Render(*this);               // 8
-  _routines.RunEndOfFramePhase();                                // 9
-  for (auto& [t, s] : _systems) s->EndFrame(*this);             // 10
-  RunDelayedDestroys();                                          // 11
+  RunList(kUpdate, "Update", &Component::Update);        // 5
+  _routines.RunFramePhase();                             // 6
+  RunList(kLate, "LateUpdate", &Component::LateUpdate);  // 7
+  for (auto& [t, s] : _systems) s->Render(*this);        // 8
+  _routines.RunEndOfFramePhase();                        // 9
+  for (auto& [t, s] : _systems) s->EndFrame(*this);      // 10
+  RunDelayedDestroys();                                  // 11
   FlushDestroyed();
-  _scenes->ProcessPending();                                     // 12
+  _scenes->ProcessPending();  // 12
 }
 
 void World::Quit() {
@@ -498,7 +499,6 @@ World& Need() {
 }
 }  // namespace
 
-float Time::deltaTime() { return Need().clock().deltaTime(); }
 float Time::unscaledDeltaTime() { return Need().clock().unscaledDeltaTime(); }
 float Time::fixedDeltaTime() { return Need().clock().fixedDeltaTime(); }
 float Time::time() { return Need().clock().time(); }

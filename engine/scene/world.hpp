@@ -59,6 +59,12 @@ struct WorldSettings {
   std::filesystem::path contentRoot;
 };
 
+class World;
+namespace detail {
+/// The world whose frame runs (see `World::Current`).
+extern World* gCurrentWorld;
+}  // namespace detail
+
 class World {
  public:
   explicit World(WorldSettings settings = {});
@@ -67,7 +73,7 @@ class World {
   World& operator=(const World&) = delete;
 
   /// The current world: the last one made and not yet destroyed.
-  [[nodiscard]] static World* Current();
+  [[nodiscard]] static World* Current() { return detail::gCurrentWorld; }
 
   /// Runs one frame of `deltaTime` real seconds (see the phases above).
   void Frame(float deltaTime);
@@ -261,7 +267,7 @@ void World::Invoke(Component& component, const char* callback, F&& call) {
 
 /// The game clock of the current world.
 struct Time {
-  [[nodiscard]] static float deltaTime();
+  [[nodiscard]] static float deltaTime() { return World::Current()->clock().deltaTime(); }
   [[nodiscard]] static float unscaledDeltaTime();
   [[nodiscard]] static float fixedDeltaTime();
   [[nodiscard]] static float time();

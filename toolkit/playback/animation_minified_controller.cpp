@@ -32,10 +32,10 @@ float AnimationMinifiedPlayer::Lifetime() const {
   return clip != nullptr && clip->loop != ELoop::None ? -1 : totalDuration;
 }
 
-float AnimationMinifiedPlayer::Progress() {
+float AnimationMinifiedPlayer::Progress(const AnimationClipMinified* clip) {
   // A zero-length pass has no inside: it sits at its end.
   if (!(totalDuration > 0)) return 1;
-  const ELoop loop = elements.Get() != nullptr ? elements->loop : ELoop::None;
+  const ELoop loop = clip != nullptr ? clip->loop : ELoop::None;
   // At exactly the end a pass turns too; otherwise a frame time that divides
   // the duration would wrap without turning and never play backwards.
   if (loop == ELoop::PingPong && loopProgress >= totalDuration) pong = !pong;
@@ -51,8 +51,9 @@ float AnimationMinifiedPlayer::Progress() {
 }
 
 void AnimationMinifiedPlayer::Apply(const AnimationClipMinified& clip, engine::Transform& t,
-                                    engine::Vector3 position, engine::Vector3 scaleValue, engine::Vector3 rotation,
-                                    bool usePosition, bool useScale, bool useRotation) const {
+                                    engine::Vector3 position, engine::Vector3 scaleValue,
+                                    engine::Vector3 rotation, bool usePosition, bool useScale,
+                                    bool useRotation) const {
   const bool world = isWorld(clip.space);
   if (usePosition) world ? t.SetPosition(position) : t.SetLocalPosition(position);
   if (useScale) {
@@ -77,20 +78,30 @@ void AnimationMinifiedPlayer::Updating() {
   if (t == nullptr) return;
   const bool relative = isRelative(clip->space);
   const engine::Vector3 zero{0, 0, 0};
-  engine::Vector3 position = zero;
-  engine::Vector3 scaleValue = zero;
-  engine::Vector3 rotation = zero;
-  if (clip->position.isUse) position = (relative ? cachedPosition : zero) + clip->position.curve.Evaluate(Progress());
-  if (clip->scale.isUse) scaleValue = (relative ? cachedScale : zero) + clip->scale.curve.Evaluate(Progress());
-  if (clip->rotation.isUse) rotation = (relative ? cachedRotation : zero) + clip->rotation.curve.Evaluate(Progress());
-  Apply(*clip, *t, position, scaleValue, rotation, clip->position.isUse, clip->scale.isUse, clip->rotation.isUse);
+  // Each channel in use takes its own progress, then is applied.
+  if (clip->position.isUse) {
+    const engine::Vector3 position =
+        (relative ? cachedPosition : zero) + clip->position.curve.Evaluate(Progress(clip));
+    Apply(*clip, *t, position, zero, zero, true, false, false);
+  }
+  if (clip->scale.isUse) {
+    const engine::Vector3 scaleValue =
+        (relative ? cachedScale : zero) + clip->scale.curve.Evaluate(Progress(clip));
+    Apply(*clip, *t, zero, scaleValue, zero, false, true, false);
+  }
+  if (clip->rotation.isUse) {
+    const engine::Vector3 rotation =
+        (relative ? cachedRotation : zero) + clip->rotation.curve.Evaluate(Progress(clip));
+    Apply(*clip, *t, zero, zero, rotation, false, false, true);
+  }
 }
 
 void AnimationMinifiedPlayer::Releasing() {
   if (!abort) return;
   const AnimationClipMinified* clip = elements.Get();
   engine::Transform* t = target.Get();
-  if (clip != nullptr && t != nullptr) Apply(*clip, *t, cachedPosition, cachedScale, cachedRotation, true, true, true);
+  if (clip != nullptr && t != nullptr)
+    Apply(*clip, *t, cachedPosition, cachedScale, cachedRotation, true, true, true);
 }
 
 int AnimationMinifiedPlayer::GetCustomSettingId(const std::string& name) const {
@@ -106,7 +117,7 @@ float AnimationMinifiedPlayer::Eval(int customSettingID) {
   const AnimationClipMinified* clip = elements.Get();
   if (clip == nullptr || customSettingID < 0 || customSettingID >= static_cast<int>(clip->customCurve.size()))
     return 0;
-  return clip->customCurve[static_cast<size_t>(customSettingID)].curve.Evaluate(Progress());
+  return clip->customCurve[static_cast<size_t>(customSettingID)].curve.Evaluate(Progress(clip));
 }
 
 std::shared_ptr<AnimationMinifiedPlayer> AnimationMinifiedContainer::Play(engine::Transform& /*obj*/) {
@@ -118,7 +129,8 @@ std::shared_ptr<AnimationMinifiedPlayer> AnimationMinifiedContainer::Play(engine
   return player;
 }
 
-void AnimationMinifiedController::AddPlayer(const std::string& id, std::shared_ptr<AnimationMinifiedPlayer> p) {
+void AnimationMinifiedController::AddPlayer(const std::string& id,
+                                            std::shared_ptr<AnimationMinifiedPlayer> p) {
   if (!onlyLastOneInstance || p == nullptr) {
     ControllerOf::AddPlayer(id, std::move(p));
     return;

@@ -63,13 +63,16 @@ class AnimationMinifiedPlayer : public PlayerOf<engine::Handle<AnimationClipMini
   [[nodiscard]] int GetCustomSettingId(const std::string& name) const;
   /// That custom curve at the frame progress; 0 for an unknown id.
   [[nodiscard]] float Eval(int customSettingID);
-  [[nodiscard]] float Eval(const std::string& customSettingName) { return Eval(GetCustomSettingId(customSettingName)); }
+  [[nodiscard]] float Eval(const std::string& customSettingName) {
+    return Eval(GetCustomSettingId(customSettingName));
+  }
 
  protected:
   void SetLifetime(float /*value*/) override {}
 
  private:
-  [[nodiscard]] float Progress();
+  /// With the clip the player plays, or none.
+  [[nodiscard]] float Progress(const AnimationClipMinified* clip);
   void Apply(const AnimationClipMinified& clip, engine::Transform& t, engine::Vector3 position,
              engine::Vector3 scaleValue, engine::Vector3 rotation, bool usePosition, bool useScale,
              bool useRotation) const;

@@ -55,13 +55,14 @@ class Player : public std::enable_shared_from_this<Player> {
  public:
   virtual ~Player() = default;
 
-  PlayerEvent onRelease;
-  /// The id under which the controller tracks this player.
-  std::string controllerId;
+  // What each step reads comes first, next to the object's start.
   /// Seconds, for subclasses.
   float lifetime = 0;
   bool abort = false;
   bool pause = false;
+  PlayerEvent onRelease;
+  /// The id under which the controller tracks this player.
+  std::string controllerId;
 
   [[nodiscard]] bool IsAborted() const { return abort; }
   [[nodiscard]] bool IsPaused() const { return pause; }
