@@ -35,7 +35,8 @@ std::filesystem::path Content() {
 
 struct AudioBench {
   engine::World world{{.contentRoot = Content()}};
-  std::unique_ptr<engine::AudioClip> clip = engine::AudioClip::Create("tone", std::vector<float>(441, 0.5f), 1, 44100);
+  std::unique_ptr<engine::AudioClip> clip =
+      engine::AudioClip::Create("tone", std::vector<float>(441, 0.5f), 1, 44100);
   AudioClipBank* bank = nullptr;
   AudioBench() {
     world.GetSystem<engine::AudioSystem>()->Open(engine::AudioOutput::Null);
@@ -61,7 +62,8 @@ void BM_PooledSources(benchmark::State& state) {
   for (auto& item : items) manager->ReleaseSound(item->audioId, item->elements);
   for (auto _ : state) {
     for (int done = 0; done < kSources; done += kBatch) {
-      for (auto& item : items) item = PooledAudioManager::PlaySound(play, {}, {0, 0, 0}, 1, false, nullptr, "");
+      for (auto& item : items)
+        item = PooledAudioManager::PlaySound(play, {}, {0, 0, 0}, 1, false, nullptr, "");
       for (auto& item : items) {
         item->ReleasePoolable();
         manager->ReleaseSound(item->audioId, item->elements);
@@ -125,7 +127,8 @@ void BM_MinifiedCurvesPlainLoop(benchmark::State& state) {
     b.world.Frame(0.016f);
     for (size_t i = 0; i < b.targets.size(); ++i) {
       progress[i] = std::fmod(progress[i] + 0.016f, b.clip->duration);
-      b.targets[i]->SetLocalPosition(start[i] + b.clip->position.curve.Evaluate(progress[i] / b.clip->duration));
+      b.targets[i]->SetLocalPosition(start[i] +
+                                     b.clip->position.curve.Evaluate(progress[i] / b.clip->duration));
     }
   }
 }

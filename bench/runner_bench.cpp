@@ -27,8 +27,9 @@ struct Counter {
   }
 };
 
-/// The tasks registered on a runner; both benchmarks call these, so they
-/// differ only in the walk.
+/// The tasks registered on a runner; both benchmarks call these same tasks
+/// (made once and kept to the end of the program), so they differ only in
+/// the walk.
 struct Registered {
   engine::World world{{.contentRoot = std::filesystem::temp_directory_path()}};
   std::vector<Counter> counters = std::vector<Counter>(kTasks);
@@ -36,10 +37,14 @@ struct Registered {
     for (Counter& c : counters) CoroutineHolder::HoldPoolable(Poolable(&c, &Counter::Tick));
     world.Frame(0.016f);
   }
+  static Registered& Get() {
+    static Registered& registered = *new Registered;
+    return registered;
+  }
 };
 
 void BM_RunnerWalk(benchmark::State& state) {
-  Registered r;
+  Registered& r = Registered::Get();
   // Only the frame phases the walk needs: the clock and the routine phase.
   for (auto _ : state) {
     r.world.clock().BeginFrame(0.016f);
@@ -49,7 +54,7 @@ void BM_RunnerWalk(benchmark::State& state) {
 }
 
 void BM_PlainLoop(benchmark::State& state) {
-  Registered r;
+  Registered& r = Registered::Get();
   const std::vector<Poolable>& tasks = CoroutineHolder::enumerators();
   for (auto _ : state) {
     for (const Poolable& task : tasks) benchmark::DoNotOptimize(task());

@@ -4,9 +4,8 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/scene_loader.hpp"

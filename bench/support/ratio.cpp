@@ -29,6 +29,8 @@ std::vector<std::string>& Notes() {
 
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
+  // Plain text: the output goes to logs and through grep.
+  CollectingReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.iterations == 0) continue;
@@ -66,15 +68,15 @@ void Note(std::string line) { Notes().push_back(std::move(line)); }
 
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
-  // Unless asked otherwise, each benchmark runs five times, interleaved at
-  // random with the others, and ratios compare medians.
+  // Unless asked otherwise, each benchmark runs five times and ratios compare
+  // medians. Repetitions are not interleaved: a benchmark that allocates much
+  // would leave the allocator warm, or fragmented, for the next one.
   std::vector<char*> args(argv, argv + argc);
   bool repetitions = false;
   for (int i = 1; i < argc; ++i) repetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
   static char kRepetitions[] = "--benchmark_repetitions=5";
-  static char kInterleave[] = "--benchmark_enable_random_interleaving=true";
   static char kAggregates[] = "--benchmark_display_aggregates_only=true";
-  if (!repetitions) args.insert(args.begin() + 1, {kRepetitions, kInterleave, kAggregates});
+  if (!repetitions) args.insert(args.begin() + 1, {kRepetitions, kAggregates});
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
