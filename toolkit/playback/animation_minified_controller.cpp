@@ -24,7 +24,7 @@ void AnimationMinifiedPlayer::Hold() {
   pong = false;
   totalDuration = (clip != nullptr ? clip->duration : 0) * scale;
   lifetime = totalDuration;
-  PlayerOf::Hold();
+  HoldAs(this);
 }
 
 float AnimationMinifiedPlayer::Lifetime() const {

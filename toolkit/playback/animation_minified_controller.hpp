@@ -32,20 +32,21 @@
 
 namespace Oskavel::Tools {
 
-class AnimationMinifiedPlayer : public PlayerOf<engine::Handle<AnimationClipMinified>> {
+class AnimationMinifiedPlayer final : public PlayerOf<engine::Handle<AnimationClipMinified>> {
  public:
-  /// The container's `timeScale`.
-  float scale = 1;
+  // What each step reads comes first.
   engine::Handle<engine::Transform> target;
   /// `duration` × `scale`, seconds.
   float totalDuration = 0;
   /// Seconds into the current pass.
   float loopProgress = 0;
+  /// The current ping-pong pass runs backwards.
+  bool pong = false;
   engine::Vector3 cachedPosition{0, 0, 0};
   engine::Vector3 cachedScale{1, 1, 1};
   engine::Vector3 cachedRotation{0, 0, 0};
-  /// The current ping-pong pass runs backwards.
-  bool pong = false;
+  /// The container's `timeScale`.
+  float scale = 1;
 
   /// Caches the start pose and registers the task.
   void Hold() override;

@@ -104,24 +104,33 @@ class PlayerOf : public Player {
   T elements{};
 
   /// Registers the per-frame step on the runner. Concrete players set
-  /// themselves up in their own `Hold` and then call this one. The player
-  /// must be owned by a `std::shared_ptr`.
-  void Hold() override {
-    detail::TaskKeeper::Keep(shared_from_this());
-    CoroutineHolder::HoldPoolable(Poolable::Of<&PlayerOf::Step>(this));
-  }
+  /// themselves up in their own `Hold` and then call this one (or `HoldAs`).
+  /// The player must be owned by a `std::shared_ptr`.
+  void Hold() override { HoldAs(this); }
   /// Stops the player without `Releasing()` and without `onRelease`.
   void ReleasePoolable() {
-    CoroutineHolder::ReleasePoolable(Poolable::Of<&PlayerOf::Step>(this));
+    CoroutineHolder::ReleasePoolable(_task);
     const auto last = detail::TaskKeeper::Take(this);
   }
 
+ protected:
+  /// `Hold` whose steps call `Self`'s operations: directly, without virtual
+  /// dispatch, when `Self` is final.
+  template <class Self>
+  void HoldAs(Self* /*self*/) {
+    detail::TaskKeeper::Keep(shared_from_this());
+    _task = Poolable::Of<&PlayerOf::template StepAs<Self>>(this);
+    CoroutineHolder::HoldPoolable(_task);
+  }
+
  private:
-  bool Step() {
+  template <class Self>
+  bool StepAs() {
+    Self& self = static_cast<Self&>(*this);
     if (pause && !abort) return true;
     try {
-      Updating();
-      if (!ReleaseCondition() && !abort) return true;
+      self.Updating();
+      if (!self.ReleaseCondition() && !abort) return true;
     } catch (...) {
       Failed();
       throw;
@@ -144,6 +153,9 @@ class PlayerOf : public Player {
     const auto last = detail::TaskKeeper::Take(this);
     onRelease.Invoke(*this);
   }
+
+  /// The task the player registered.
+  Poolable _task;
 };
 
 }  // namespace Oskavel::Tools

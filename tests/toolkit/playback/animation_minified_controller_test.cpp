@@ -30,7 +30,8 @@ class MinifiedClips : public tumbo_test::WorldTest {
     c->space = space;
     c->duration = duration;
     c->position.isUse = true;
-    c->position.curve._curves = {engine::AnimationCurve::Constant(0, 1, 0), engine::AnimationCurve::Linear(0, 0, 1, 1),
+    c->position.curve._curves = {engine::AnimationCurve::Constant(0, 1, 0),
+                                 engine::AnimationCurve::Linear(0, 0, 1, 1),
                                  engine::AnimationCurve::Constant(0, 1, 0)};
     c->customCurve.push_back({"half", engine::AnimationCurve::Linear(0, 0, 1, 0.5f)});
     return c;
@@ -68,9 +69,14 @@ TEST_F(MinifiedClips, ClipsPlayOnceLoopAndPingPong) {
   for (const LoopCase& c : {
            LoopCase{"relative once", ELoop::None, ESpace::Relatif_Local, {5.25f, 5.5f, 5.75f, 5}, 1, false},
            LoopCase{"absolute once", ELoop::None, ESpace::Force_Local, {0.25f, 0.5f, 0.75f, 0}, 1, false},
-           LoopCase{"relative loop", ELoop::Loop, ESpace::Relatif_Local, {5.25f, 5.5f, 5.75f, 5, 5.25f}, -1, true},
-           LoopCase{"absolute ping-pong", ELoop::PingPong, ESpace::Force_World,
-                    {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, 0.25f}, -1, true},
+           LoopCase{
+               "relative loop", ELoop::Loop, ESpace::Relatif_Local, {5.25f, 5.5f, 5.75f, 5, 5.25f}, -1, true},
+           LoopCase{"absolute ping-pong",
+                    ELoop::PingPong,
+                    ESpace::Force_World,
+                    {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, 0.25f},
+                    -1,
+                    true},
        }) {
     SCOPED_TRACE(c.what);
     box->transform().SetLocalPosition({0, 5, 0});
@@ -86,7 +92,9 @@ TEST_F(MinifiedClips, ClipsPlayOnceLoopAndPingPong) {
     controller->Abort("move");
     Step(1, kDt);
     EXPECT_EQ(Live("move"), 0u);
-    if (c.running) EXPECT_FLOAT_EQ(Y(), 5) << "an abort restores the start pose";
+    if (c.running) {
+      EXPECT_FLOAT_EQ(Y(), 5) << "an abort restores the start pose";
+    }
   }
 }
 

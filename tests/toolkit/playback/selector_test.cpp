@@ -129,9 +129,13 @@ TEST_F(SelectorTest, PercentageFiresAllOrNothing) {
     ctrl.containers.clear();
     for (int i = 0; i < 200; ++i) s.Fire();
     EXPECT_EQ(Live(ctrl, "a"), Live(ctrl, "b"));
-    if (probability == 1) EXPECT_EQ(Live(ctrl, "a"), 200u);
-    if (probability == 0) EXPECT_EQ(Live(ctrl, "a"), 0u);
-    if (probability == 0.5f) EXPECT_TRUE(Live(ctrl, "a") > 50 && Live(ctrl, "a") < 150);
+    if (probability == 1) {
+      EXPECT_EQ(Live(ctrl, "a"), 200u);
+    } else if (probability == 0) {
+      EXPECT_EQ(Live(ctrl, "a"), 0u);
+    } else if (probability == 0.5f) {
+      EXPECT_TRUE(Live(ctrl, "a") > 50 && Live(ctrl, "a") < 150);
+    }
   }
 }
 
