@@ -32,7 +32,7 @@ float AnimationMinifiedPlayer::Lifetime() const {
   return clip != nullptr && clip->loop != ELoop::None ? -1 : totalDuration;
 }
 
-float AnimationMinifiedPlayer::Progress(const AnimationClipMinified* clip) {
+inline float AnimationMinifiedPlayer::Progress(const AnimationClipMinified* clip) {
   // A zero-length pass has no inside: it sits at its end.
   if (!(totalDuration > 0)) return 1;
   const ELoop loop = clip != nullptr ? clip->loop : ELoop::None;
@@ -50,7 +50,7 @@ float AnimationMinifiedPlayer::Progress(const AnimationClipMinified* clip) {
   return pong ? 1 - t : t;
 }
 
-void AnimationMinifiedPlayer::Apply(const AnimationClipMinified& clip, engine::Transform& t,
+inline void AnimationMinifiedPlayer::Apply(const AnimationClipMinified& clip, engine::Transform& t,
                                     engine::Vector3 position, engine::Vector3 scaleValue,
                                     engine::Vector3 rotation, bool usePosition, bool useScale,
                                     bool useRotation) const {
