@@ -91,6 +91,31 @@ TEST_F(AudioControllers, PausedSoundsHoldTheirSourceAndTime) {
   EXPECT_EQ(Only(), nullptr);
 }
 
+TEST_F(AudioControllers, ASoundOutlivesItsControllerAndGivesItsSourceBack) {
+  controller->Play("ramp");
+  const std::shared_ptr<AudioPlayer> player = Only();
+  ASSERT_NE(player, nullptr);
+  engine::Destroy(&controller->gameObject());
+  Step(20);
+  EXPECT_EQ(PooledAudioManager::Instance()->_pool["AudioPool"].size(), 1u) << "the source is back";
+  EXPECT_FALSE(player->elements->gameObject().activeSelf());
+}
+
+TEST_F(AudioControllers, ASoundTakenBackAtOnceIsNotStepped) {
+  controller->Play("ramp");
+  const std::shared_ptr<AudioPlayer> player = Only();
+  ASSERT_NE(player, nullptr);
+  int released = 0;
+  player->onRelease.Add(this, [&](Player&) { ++released; });
+  player->ReleasePoolable();
+  PooledAudioManager* manager = PooledAudioManager::Instance();
+  manager->ReleaseSound(player->audioId, player->elements);
+  Step(20);
+  EXPECT_EQ(released, 0) << "no end is told";
+  EXPECT_EQ(manager->_pool["AudioPool"].size(), 1u) << "the source is pushed back once";
+  EXPECT_NE(Only(), nullptr) << "the controller was not told either";
+}
+
 TEST_F(AudioControllers, AnAttachedContainerSoundSitsAtTheController) {
   container().attachToObject = true;
   controller->Play("ramp");
