@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -38,8 +39,30 @@ class Object {
 };
 
 namespace detail {
+
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+struct ObjectTable {
+  std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 is never used
+  std::vector<uint32_t> freeSlots;
+  int nextInstanceId = 1;
+};
+inline ObjectTable& Objects() {
+  static ObjectTable table;
+  return table;
+}
+
 /// The live object in a slot when its generation matches, else null.
-[[nodiscard]] Object* LookupObject(uint32_t slot, uint32_t generation);
+/// Inline: every handle read comes here.
+[[nodiscard]] inline Object* LookupObject(uint32_t slot, uint32_t generation) {
+  const ObjectTable& table = Objects();
+  if (slot >= table.slots.size()) return nullptr;
+  const ObjectSlot& s = table.slots[slot];
+  return s.generation == generation ? s.object : nullptr;
+}
+
 }  // namespace detail
 
 }  // namespace engine

@@ -92,6 +92,9 @@ class Transform final : public Component {
   std::vector<Transform*> _children;
   mutable Matrix4x4 _world{1.0f};
   mutable bool _worldDirty = true;
+  /// The inverse of `_world`, kept until the pose changes.
+  mutable Matrix4x4 _worldInverse{1.0f};
+  mutable bool _inverseDirty = true;
   uint64_t _version = 1;
 };
 
