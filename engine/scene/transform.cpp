@@ -51,7 +51,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   return _world;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
+const Matrix4x4& Transform::worldToLocalMatrix() const {
   if (_inverseDirty) {
     _worldInverse = glm::inverse(localToWorldMatrix());
     _inverseDirty = false;

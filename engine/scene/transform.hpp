@@ -42,7 +42,7 @@ class Transform final : public Component {
   [[nodiscard]] Vector3 right() const { return rotation() * Vectors::right; }
 
   [[nodiscard]] const Matrix4x4& localToWorldMatrix() const;
-  [[nodiscard]] Matrix4x4 worldToLocalMatrix() const;
+  [[nodiscard]] const Matrix4x4& worldToLocalMatrix() const;
   [[nodiscard]] Vector3 TransformPoint(Vector3 p) const;
   [[nodiscard]] Vector3 InverseTransformPoint(Vector3 p) const;
   /// Rotation only.

@@ -230,8 +230,12 @@ void World::Activate(GameObject& object) {
     Component* c = object._components[i].get();
     if (c == nullptr || c->IsDestroying()) continue;
     if (!object.activeInHierarchy()) return;
-    Wake(*c);
-    if (c->_enabled && object.activeInHierarchy()) Enable(*c);
+    if (!c->_awoken) {
+      Wake(*c);
+      // Awake may have deactivated the object.
+      if (!object.activeInHierarchy()) return;
+    }
+    if (c->_enabled) Enable(*c);
   }
   Transform& t = object.transform();
   for (size_t i = 0; i < t._children.size(); ++i) {

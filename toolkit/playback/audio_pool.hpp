@@ -125,7 +125,7 @@ class AudioPool : public MonoSingleton<Self> {
     } else {
       source->transform().SetPosition(position);
     }
-    std::shared_ptr<Item> item = Self::MakeItem(*source, loop);
+    std::shared_ptr<Item> item = self->MakeItem(*source, loop);
     self->HookRelease(*item, !speaker.empty());
     if (!speaker.empty()) {
       std::shared_ptr<Item>& playing = self->_speakers[speaker];

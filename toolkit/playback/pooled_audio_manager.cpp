@@ -17,7 +17,7 @@ void AudioPlayer::Hold() {
 
 void AudioPlayer::ReleasePoolable() {
   if (PooledAudioManager* m = _manager.Get()) {
-    const auto last = m->Untrack(*this);
+    if (std::shared_ptr<AudioPlayer> last = m->Untrack(*this)) m->Retire(std::move(last));
   }
 }
 
@@ -50,7 +50,21 @@ void AudioPlayer::Resuming() {
 }
 
 std::shared_ptr<AudioPlayer> PooledAudioManager::MakeItem(engine::AudioSource& source, bool loop) {
-  auto item = std::make_shared<AudioPlayer>();
+  std::shared_ptr<AudioPlayer> item;
+  if (!_retired.empty() && _retired.front().use_count() == 1) {
+    item = std::move(_retired.front());
+    _retired.pop_front();
+    // Back to a new player's state.
+    item->onRelease = {};
+    item->controllerId.clear();
+    item->lifetime = 0;
+    item->abort = false;
+    item->pause = false;
+    item->_manager = nullptr;
+    item->_speaker = false;
+  } else {
+    item = std::make_shared<AudioPlayer>();
+  }
   item->elements = &source;
   item->audioId = source.gameObject().name;
   item->loop = loop;
@@ -89,6 +103,11 @@ std::shared_ptr<AudioPlayer> PooledAudioManager::Untrack(AudioPlayer& item) {
   return out;
 }
 
+void PooledAudioManager::Retire(std::shared_ptr<AudioPlayer> item) {
+  _retired.push_back(std::move(item));
+  if (_retired.size() > kRetired) _retired.pop_front();
+}
+
 void PooledAudioManager::Squeeze() {
   if (_emptySlots == 0 || _walking) return;
   std::erase(_players, nullptr);
@@ -116,8 +135,9 @@ bool PooledAudioManager::StepPlayers() {
     AudioPlayer* p = _players[i].get();
     if (p == nullptr || p->Step()) continue;
     if (p->_slot < 0) continue;  // taken back during its own step
-    const auto last = Untrack(*p);
+    std::shared_ptr<AudioPlayer> last = Untrack(*p);
     End(*p);
+    Retire(std::move(last));
   }
   _walking = false;
   Squeeze();

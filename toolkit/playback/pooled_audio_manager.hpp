@@ -10,7 +10,11 @@
 /// (without `Releasing()`) and is swallowed, as the runner does. The task
 /// ends with the manager, not with the controller that played: a player
 /// whose controller is gone still ends and gives its source back.
+///
+/// Ended players are kept and handed out again once nobody else holds them
+/// (the oldest first), so a warm pool makes no player either.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +37,9 @@ class PooledAudioManager;
 /// `audioId` before `onRelease` (its controller forgets the player).
 class AudioPlayer : public PlayerOf<engine::Handle<engine::AudioSource>> {
  public:
+  // Provided, so that making one skips zeroing it first.
+  AudioPlayer() {}  // NOLINT(modernize-use-equals-default)
+
   /// The name of the source's template: its pool key.
   std::string audioId;
   bool loop = false;
@@ -69,8 +76,9 @@ class AudioPlayer : public PlayerOf<engine::Handle<engine::AudioSource>> {
 class PooledAudioManager
     : public AudioPool<PooledAudioManager, AudioPlayer, DataEnum_AudioClipBank, DataEnum_AudioSourceBank> {
  public:
-  /// A new player over `source` (not yet started).
-  [[nodiscard]] static std::shared_ptr<AudioPlayer> MakeItem(engine::AudioSource& source, bool loop);
+  /// A player over `source`, not yet started: an ended one that nobody else
+  /// holds, else a new one.
+  [[nodiscard]] std::shared_ptr<AudioPlayer> MakeItem(engine::AudioSource& source, bool loop);
   /// Ties the item's end to this pool (and the speaker when `speaker`).
   void HookRelease(AudioPlayer& item, bool speaker);
 
@@ -88,12 +96,17 @@ class PooledAudioManager
   /// Gives an ended player's source back, then tells its listeners.
   void End(AudioPlayer& item);
   void Squeeze();
+  /// Keeps an ended player for `MakeItem`.
+  void Retire(std::shared_ptr<AudioPlayer> item);
   [[nodiscard]] Poolable Task();
 
   /// The stepped players in start order; an untracked one leaves an empty
   /// slot until the list is squeezed (never during a walk).
   std::vector<std::shared_ptr<AudioPlayer>> _players;
   size_t _emptySlots = 0;
+  /// Ended players, oldest first; at most `kRetired`.
+  std::deque<std::shared_ptr<AudioPlayer>> _retired;
+  static constexpr size_t kRetired = 256;
   bool _walking = false;
   /// The task is registered on the runner.
   bool _stepping = false;
