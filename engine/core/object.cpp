@@ -4,10 +4,22 @@
 #include <vector>
 
 namespace engine {
+namespace {
 
 using detail::ObjectSlot;
-using detail::ObjectTable;
-using detail::Objects;
+
+struct ObjectTable {
+  std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 is never used
+  std::vector<uint32_t> freeSlots;
+  int nextInstanceId = 1;
+};
+
+ObjectTable& Objects() {
+  static ObjectTable table;
+  return table;
+}
+
+}  // namespace
 
 Object::Object() {
   ObjectTable& table = Objects();
@@ -17,6 +29,8 @@ Object::Object() {
   } else {
     _slot = static_cast<uint32_t>(table.slots.size());
     table.slots.push_back(ObjectSlot{});
+    detail::gObjectSlots = table.slots.data();
+    detail::gObjectSlotCount = static_cast<uint32_t>(table.slots.size());
   }
   ObjectSlot& slot = table.slots[_slot];
   slot.object = this;

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -44,22 +43,15 @@ struct ObjectSlot {
   Object* object = nullptr;
   uint32_t generation = 1;
 };
-struct ObjectTable {
-  std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 is never used
-  std::vector<uint32_t> freeSlots;
-  int nextInstanceId = 1;
-};
-inline ObjectTable& Objects() {
-  static ObjectTable table;
-  return table;
-}
+/// The object table's slots, as object.cpp last laid them out: plain data,
+/// so that a handle read is a few inline instructions.
+inline const ObjectSlot* gObjectSlots = nullptr;
+inline uint32_t gObjectSlotCount = 0;
 
 /// The live object in a slot when its generation matches, else null.
-/// Inline: every handle read comes here.
 [[nodiscard]] inline Object* LookupObject(uint32_t slot, uint32_t generation) {
-  const ObjectTable& table = Objects();
-  if (slot >= table.slots.size()) return nullptr;
-  const ObjectSlot& s = table.slots[slot];
+  if (slot >= gObjectSlotCount) return nullptr;
+  const ObjectSlot& s = gObjectSlots[slot];
   return s.generation == generation ? s.object : nullptr;
 }
 
