@@ -61,12 +61,13 @@ void AudioSource::Play() { PlayDelayed(0); }
 
 void AudioSource::PlayDelayed(float seconds) {
   // A source that is not enabled is not stepped, so it could never end.
-  if (!clip || _system == nullptr || !isActiveAndEnabled()) return;
+  AudioClip* current = clip.Get();
+  if (current == nullptr || _system == nullptr || !isActiveAndEnabled()) return;
   if (_main) _time = 0;
   _main = true;
   _paused = false;
   _delay = std::max(seconds, 0.0f);
-  if (_delay <= 0) StartMain();
+  if (_delay <= 0) StartMain(current);
 }
 
 void AudioSource::Pause() {
@@ -94,8 +95,7 @@ void AudioSource::SetTime(float seconds) {
   if (_bound) _seek = true;
 }
 
-void AudioSource::StartMain() {
-  AudioClip* current = clip.Get();
+void AudioSource::StartMain(AudioClip* current) {
   if (current == nullptr) {
     StopMain();
     return;
@@ -162,7 +162,7 @@ void AudioSource::RunDelay(float seconds) {
   // sample left is no delay.
   if (_delay <= 0.5f / AudioSystem::kLoopbackFrequency) {
     _delay = 0;
-    StartMain();
+    StartMain(clip.Get());
   }
 }
 

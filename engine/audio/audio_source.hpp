@@ -100,7 +100,8 @@ class AudioSource final : public Component {
     bool bound = false;
   };
 
-  void StartMain();
+  /// Starts `current` (the clip now assigned) from `_time`; stops without one.
+  void StartMain(AudioClip* current);
   void StopMain();
   /// Stops a one-shot's voice if it was started, and gives it back.
   void EndShot(const OneShot& shot);

@@ -180,12 +180,14 @@ void World::CompactList(ListKind kind) {
 
 void World::JoinLists(Component& c) {
   const ComponentType& type = c.type();
-  const bool wants[3] = {type.hasFixedUpdate, type.hasUpdate, type.hasLateUpdate};
-  for (int k = 0; k < 3; ++k) {
-    if (!wants[k] || c._listIndex[k] >= 0) continue;
+  const auto join = [&](ListKind k, bool wants) {
+    if (!wants || c._listIndex[k] >= 0) return;
     c._listIndex[k] = static_cast<int>(_lists[k].size());
     _lists[k].push_back(&c);
-  }
+  };
+  join(kFixed, type.hasFixedUpdate);
+  join(kUpdate, type.hasUpdate);
+  join(kLate, type.hasLateUpdate);
 }
 
 void World::LeaveLists(Component& c) {
@@ -249,7 +251,7 @@ void World::Deactivate(GameObject& object) {
     Component* c = object._components[i].get();
     if (c == nullptr) continue;
     Disable(*c);
-    _routines.StopOwnedBy(c);
+    if (c->_hasRoutines) _routines.StopOwnedBy(c);
   }
   Transform& t = object.transform();
   for (size_t i = 0; i < t._children.size(); ++i) {
@@ -410,7 +412,7 @@ void World::RunDelayedDestroys() {
 
 void World::DestroyComponentNow(Component& c) {
   Disable(c);
-  _routines.StopOwnedBy(&c);
+  if (c._hasRoutines) _routines.StopOwnedBy(&c);
   if (c._awoken) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
   auto& list = c.gameObject()._components;
   for (auto& slot : list) {
@@ -431,7 +433,7 @@ void World::DestroyNow(GameObject& object) {
     if (c == nullptr) continue;
     c->MarkDestroying();
     Disable(*c);
-    _routines.StopOwnedBy(c.get());
+    if (c->_hasRoutines) _routines.StopOwnedBy(c.get());
   }
   for (auto& c : object._components) {
     if (c != nullptr && c->_awoken) Invoke(*c, "OnDestroy", [&c] { c->OnDestroy(); });
