@@ -180,14 +180,12 @@ void World::CompactList(ListKind kind) {
 
 void World::JoinLists(Component& c) {
   const ComponentType& type = c.type();
-  const auto join = [&](ListKind k, bool wants) {
-    if (!wants || c._listIndex[k] >= 0) return;
+  const bool wants[3] = {type.hasFixedUpdate, type.hasUpdate, type.hasLateUpdate};
+  for (int k = 0; k < 3; ++k) {
+    if (!wants[k] || c._listIndex[k] >= 0) continue;
     c._listIndex[k] = static_cast<int>(_lists[k].size());
     _lists[k].push_back(&c);
-  };
-  join(kFixed, type.hasFixedUpdate);
-  join(kUpdate, type.hasUpdate);
-  join(kLate, type.hasLateUpdate);
+  }
 }
 
 void World::LeaveLists(Component& c) {
@@ -212,7 +210,9 @@ void World::Enable(Component& c) {
   Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
   if (!c._enabledCalled) return;  // disabled again inside OnEnable
   if (c._started) {
-    JoinLists(c);
+    // Most components are in no per-frame list.
+    const ComponentType& type = c.type();
+    if (type.hasFixedUpdate || type.hasUpdate || type.hasLateUpdate) JoinLists(c);
   } else {
     _pendingStart.emplace_back(&c);
   }
@@ -221,7 +221,7 @@ void World::Enable(Component& c) {
 void World::Disable(Component& c) {
   if (!c._enabledCalled) return;
   c._enabledCalled = false;
-  LeaveLists(c);
+  if (c._listIndex[0] >= 0 || c._listIndex[1] >= 0 || c._listIndex[2] >= 0) LeaveLists(c);
   Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 

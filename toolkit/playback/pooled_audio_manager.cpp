@@ -16,9 +16,7 @@ void AudioPlayer::Hold() {
 }
 
 void AudioPlayer::ReleasePoolable() {
-  if (PooledAudioManager* m = _manager.Get()) {
-    if (std::shared_ptr<AudioPlayer> last = m->Untrack(*this)) m->Retire(std::move(last));
-  }
+  if (PooledAudioManager* m = _manager.Get()) m->Retire(m->Untrack(*this));
 }
 
 bool AudioPlayer::Step() {
@@ -51,9 +49,8 @@ void AudioPlayer::Resuming() {
 
 std::shared_ptr<AudioPlayer> PooledAudioManager::MakeItem(engine::AudioSource& source, bool loop) {
   std::shared_ptr<AudioPlayer> item;
-  if (!_retired.empty() && _retired.front().use_count() == 1) {
-    item = std::move(_retired.front());
-    _retired.pop_front();
+  if (_retiredFront < _retired.size() && _retired[_retiredFront].use_count() == 1) {
+    item = std::move(_retired[_retiredFront++]);
     // Back to a new player's state.
     item->onRelease = {};
     item->controllerId.clear();
@@ -103,9 +100,17 @@ std::shared_ptr<AudioPlayer> PooledAudioManager::Untrack(AudioPlayer& item) {
   return out;
 }
 
-void PooledAudioManager::Retire(std::shared_ptr<AudioPlayer> item) {
+void PooledAudioManager::Retire(std::shared_ptr<AudioPlayer>&& item) {
+  if (item == nullptr) return;
+  if (_retiredFront == _retired.size()) {
+    _retired.clear();
+    _retiredFront = 0;
+  } else if (_retiredFront > kRetired) {
+    _retired.erase(_retired.begin(), _retired.begin() + static_cast<std::ptrdiff_t>(_retiredFront));
+    _retiredFront = 0;
+  }
   _retired.push_back(std::move(item));
-  if (_retired.size() > kRetired) _retired.pop_front();
+  if (_retired.size() - _retiredFront > kRetired) _retired[_retiredFront++].reset();
 }
 
 void PooledAudioManager::Squeeze() {

@@ -14,7 +14,6 @@
 /// Ended players are kept and handed out again once nobody else holds them
 /// (the oldest first), so a warm pool makes no player either.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,16 +95,17 @@ class PooledAudioManager
   /// Gives an ended player's source back, then tells its listeners.
   void End(AudioPlayer& item);
   void Squeeze();
-  /// Keeps an ended player for `MakeItem`.
-  void Retire(std::shared_ptr<AudioPlayer> item);
+  /// Keeps an ended player (if any) for `MakeItem`.
+  void Retire(std::shared_ptr<AudioPlayer>&& item);
   [[nodiscard]] Poolable Task();
 
   /// The stepped players in start order; an untracked one leaves an empty
   /// slot until the list is squeezed (never during a walk).
   std::vector<std::shared_ptr<AudioPlayer>> _players;
   size_t _emptySlots = 0;
-  /// Ended players, oldest first; at most `kRetired`.
-  std::deque<std::shared_ptr<AudioPlayer>> _retired;
+  /// Ended players from `_retiredFront` on, oldest first; at most `kRetired`.
+  std::vector<std::shared_ptr<AudioPlayer>> _retired;
+  size_t _retiredFront = 0;
   static constexpr size_t kRetired = 256;
   bool _walking = false;
   /// The task is registered on the runner.
