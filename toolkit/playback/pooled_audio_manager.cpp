@@ -93,10 +93,18 @@ void PooledAudioManager::Track(std::shared_ptr<AudioPlayer> item) {
 
 std::shared_ptr<AudioPlayer> PooledAudioManager::Untrack(AudioPlayer& item) {
   if (item._slot < 0) return nullptr;
-  std::shared_ptr<AudioPlayer> out = std::move(_players[static_cast<size_t>(item._slot)]);
+  std::shared_ptr<AudioPlayer>& place = _players[static_cast<size_t>(item._slot)];
+  std::shared_ptr<AudioPlayer> out = std::move(place);
+  if (_walking) {
+    ++_emptySlots;
+  } else {
+    if (&place != &_players.back()) {
+      place = std::move(_players.back());
+      place->_slot = item._slot;
+    }
+    _players.pop_back();
+  }
   item._slot = -1;
-  ++_emptySlots;
-  if (_emptySlots * 2 > _players.size()) Squeeze();
   return out;
 }
 

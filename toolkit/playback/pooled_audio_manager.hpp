@@ -5,8 +5,8 @@
 /// source and tracks the `AudioPlayer` it returns.
 ///
 /// The manager steps its players itself, in one task of the routine runner,
-/// each by the player steps of player.hpp, in the order they started; so a
-/// play registers nothing on the runner. A step that throws ends that player
+/// each by the player steps of player.hpp (in no set order); so a play
+/// registers nothing on the runner. A step that throws ends that player
 /// (without `Releasing()`) and is swallowed, as the runner does. The task
 /// ends with the manager, not with the controller that played: a player
 /// whose controller is gone still ends and gives its source back.
@@ -99,8 +99,8 @@ class PooledAudioManager
   void Retire(std::shared_ptr<AudioPlayer>&& item);
   [[nodiscard]] Poolable Task();
 
-  /// The stepped players in start order; an untracked one leaves an empty
-  /// slot until the list is squeezed (never during a walk).
+  /// The stepped players. Outside a walk the last one fills the place of an
+  /// untracked one; during a walk that place stays empty until the walk ends.
   std::vector<std::shared_ptr<AudioPlayer>> _players;
   size_t _emptySlots = 0;
   /// Ended players from `_retiredFront` on, oldest first; at most `kRetired`.
