@@ -54,9 +54,14 @@ void BM_PooledSources(benchmark::State& state) {
   const DataEnum_AudioClipBank play(b.bank, "tone");
   auto* manager = PooledAudioManager::Instance();
   std::vector<std::shared_ptr<AudioPlayer>> items(kBatch);
-  // Fill the pool once, as a level does on its first sounds.
+  // Fill the pool once, as a level does on its first sounds, which play
+  // through a frame (and so have started as components).
   for (auto& item : items) item = PooledAudioManager::PlaySound(play, {}, {0, 0, 0}, 1, false, nullptr, "");
-  for (auto& item : items) manager->ReleaseSound(item->audioId, item->elements);
+  b.world.Frame(0);
+  for (auto& item : items) {
+    item->ReleasePoolable();
+    manager->ReleaseSound(item->audioId, item->elements);
+  }
   for (auto _ : state) {
     for (int done = 0; done < kSources; done += kBatch) {
       for (auto& item : items)

@@ -45,7 +45,8 @@ AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, in
       _data(std::move(data)),
       _samples(static_cast<int>(_data.size() / static_cast<size_t>(channels))),
       _channels(channels),
-      _frequency(frequency) {}
+      _frequency(frequency),
+      _length(static_cast<float>(_samples) / static_cast<float>(_frequency)) {}
 
 std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> data, int channels,
                                              int frequency) {

@@ -43,7 +43,7 @@ class AudioClip final : public Object {
   /// Sample frames per second.
   [[nodiscard]] int frequency() const { return _frequency; }
   /// Seconds at pitch 1.
-  [[nodiscard]] float length() const { return static_cast<float>(_samples) / static_cast<float>(_frequency); }
+  [[nodiscard]] float length() const { return _length; }
   /// The interleaved samples (samples × channels values).
   [[nodiscard]] const std::vector<float>& data() const { return _data; }
 
@@ -55,6 +55,7 @@ class AudioClip final : public Object {
   int _samples = 0;
   int _channels = 1;
   int _frequency = 44100;
+  float _length = 0;
 };
 
 }  // namespace engine

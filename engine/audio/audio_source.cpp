@@ -61,84 +61,97 @@ void AudioSource::Play() { PlayDelayed(0); }
 
 void AudioSource::PlayDelayed(float seconds) {
   // A source that is not enabled is not stepped, so it could never end.
-  if (!clip || _system == nullptr || !isActiveAndEnabled()) return;
+  AudioClip* current = clip.Get();
+  if (current == nullptr || _system == nullptr || !isActiveAndEnabled()) return;
   if (_main) _time = 0;
   _main = true;
   _paused = false;
   _delay = std::max(seconds, 0.0f);
-  if (_delay <= 0) StartMain();
+  if (_delay <= 0) StartMain(current);
 }
 
 void AudioSource::Pause() {
   if (_main || !_oneShots.empty()) _paused = true;
-  Sync();
 }
 
-void AudioSource::UnPause() {
-  _paused = false;
-  Sync();
-}
+void AudioSource::UnPause() { _paused = false; }
 
 void AudioSource::Stop() {
   if (_system == nullptr) return;
   StopMain();
   _paused = false;
-  for (const OneShot& shot : _oneShots) {
-    _system->StopVoice(shot.voice);
-    _system->ReleaseVoice(shot.voice);
-  }
+  for (const OneShot& shot : _oneShots) EndShot(shot);
   _oneShots.clear();
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
   if (oneShot == nullptr || _system == nullptr || !isActiveAndEnabled()) return;
-  OneShot shot{oneShot, std::max(volumeScale, 0.0f), 0, _system->AcquireVoice()};
-  _system->StartVoice(shot.voice, *oneShot, 0);
-  _oneShots.push_back(shot);
-  Sync();
+  _oneShots.push_back({oneShot, std::max(volumeScale, 0.0f), 0, _system->AcquireVoice()});
 }
 
 void AudioSource::SetTime(float seconds) {
   const AudioClip* current = _main ? _playing.Get() : clip.Get();
   _time = std::clamp(static_cast<double>(seconds), 0.0, current != nullptr ? double{current->length()} : 0.0);
-  if (_main && _delay <= 0 && _system != nullptr) _system->SeekVoice(_voice, static_cast<float>(_time));
+  if (_bound) _seek = true;
 }
 
-void AudioSource::StartMain() {
-  AudioClip* current = clip.Get();
+void AudioSource::StartMain(AudioClip* current) {
   if (current == nullptr) {
     StopMain();
     return;
   }
   _playing = current;
   _time = std::min(_time, double{current->length()});
-  _system->StartVoice(_voice, *current, static_cast<float>(_time));
-  Sync();
+  _start = true;
 }
 
 void AudioSource::StopMain() {
-  if (_main && _system != nullptr) _system->StopVoice(_voice);
+  if (_bound) _system->StopVoice(_voice);
+  _bound = false;
+  _start = false;
+  _seek = false;
   _main = false;
   _time = 0;
   _delay = 0;
   _playing = nullptr;
 }
 
+void AudioSource::EndShot(const OneShot& shot) {
+  if (shot.bound) _system->StopVoice(shot.voice);
+  _system->ReleaseVoice(shot.voice);
+}
+
 void AudioSource::Sync() {
   if (_system == nullptr || (!_main && _oneShots.empty())) return;
+  if (_start && _delay <= 0) {
+    if (const AudioClip* current = _playing.Get()) {
+      _system->StartVoice(_voice, *current, static_cast<float>(_time));
+      _bound = true;
+    }
+    _start = false;
+    _seek = false;
+  } else if (_seek) {
+    _system->SeekVoice(_voice, static_cast<float>(_time));
+    _seek = false;
+  }
   AudioSystem::VoiceParams params{.gain = mute ? 0.0f : Clamp01(volume),
                                   .pitch = pitch,
                                   .loop = loop,
                                   .position = transform().position(),
                                   .spatialBlend = spatialBlend,
                                   .running = _main && !_paused && _delay <= 0};
-  if (_main) _system->UpdateVoice(_voice, params);
+  if (_bound) _system->UpdateVoice(_voice, params);
   const float gain = params.gain;
   params.loop = false;
   params.running = !_paused;
-  for (const OneShot& shot : _oneShots) {
+  for (OneShot& shot : _oneShots) {
+    const AudioClip* shotClip = shot.clip.Get();
+    if (!shot.bound && shotClip != nullptr) {
+      _system->StartVoice(shot.voice, *shotClip, static_cast<float>(shot.time));
+      shot.bound = true;
+    }
     params.gain = gain * shot.volumeScale;
-    _system->UpdateVoice(shot.voice, params);
+    if (shot.bound) _system->UpdateVoice(shot.voice, params);
   }
 }
 
@@ -149,7 +162,7 @@ void AudioSource::RunDelay(float seconds) {
   // sample left is no delay.
   if (_delay <= 0.5f / AudioSystem::kLoopbackFrequency) {
     _delay = 0;
-    StartMain();
+    StartMain(clip.Get());
   }
 }
 
@@ -164,8 +177,7 @@ void AudioSource::Advance(float seconds) {
       ++i;
       continue;
     }
-    _system->StopVoice(shot.voice);
-    _system->ReleaseVoice(shot.voice);
+    EndShot(shot);
     _oneShots.erase(_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
   }
   if (!_main || _delay > 0) return;

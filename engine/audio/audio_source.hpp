@@ -25,10 +25,14 @@
 /// A source plays the clip it was started with; assigning `clip` takes
 /// effect at the next `Play`. `Play`, `PlayDelayed` and `PlayOneShot` on a
 /// source that is not active and enabled do nothing.
-/// Field changes reach the output at the end of the frame, or at once on
-/// `Play`. Pitch changes the playback rate, so the length heard is the
-/// clip's length / pitch; a pitch at or below 0 holds the source where it
-/// is (it stays playing). `spatialBlend` 0 plays the sound where the
+/// What a source asks of the output reaches it at the end of the frame
+/// (AudioSystem, step 2): starts (`Play`, a delay running out, one-shots),
+/// `Pause`, `UnPause`, `SetTime` and field changes; `Stop` (and disabling or
+/// destroying the source) silences it at once. So a source played and
+/// stopped within one frame costs the output nothing.
+/// Pitch changes the playback rate, so the length heard is the clip's
+/// length / pitch; a pitch at or below 0 holds the source where it is (it
+/// stays playing). `spatialBlend` 0 plays the sound where the
 /// listener is (2D), 1 at the object's position (3D), values between at the
 /// same fraction of the way from the listener to the object.
 ///
@@ -92,11 +96,17 @@ class AudioSource final : public Component {
     float volumeScale = 1;
     double time = 0;
     unsigned voice = 0;
+    /// The voice was started with the clip (by `Sync`).
+    bool bound = false;
   };
 
-  void StartMain();
+  /// Starts `current` (the clip now assigned) from `_time`; stops without one.
+  void StartMain(AudioClip* current);
   void StopMain();
-  /// Pushes fields and position to the voices (AudioSystem, step 2).
+  /// Stops a one-shot's voice if it was started, and gives it back.
+  void EndShot(const OneShot& shot);
+  /// Starts what was asked to start, then pushes fields and position to the
+  /// voices (AudioSystem, step 2).
   void Sync();
   /// Starts what a delay held back (AudioSystem, step 1).
   void RunDelay(float seconds);
@@ -111,6 +121,12 @@ class AudioSource final : public Component {
   double _time = 0;
   float _delay = 0;
   unsigned _voice = 0;
+  /// `_voice` was started with `_playing` and not stopped since.
+  bool _bound = false;
+  /// The clip starts from `_time` at the next `Sync`.
+  bool _start = false;
+  /// `SetTime` moved a started voice; the next `Sync` seeks it.
+  bool _seek = false;
   int _slot = -1;  // place in the system's list of enabled sources
   /// The clip the voice was started with.
   Handle<AudioClip> _playing;

@@ -283,11 +283,8 @@ unsigned AudioSystem::AcquireVoice() {
 
 void AudioSystem::ReleaseVoice(unsigned voice) {
   if (voice == 0 || _impl->context == nullptr) return;
-  _impl->Bind();
   // Kept for the next source rather than deleted: a world never holds more
   // than its peak number of voices, and reuse skips OpenAL's allocation.
-  alSourceStop(voice);
-  alSourcei(voice, AL_BUFFER, 0);
   _impl->spare.push_back(voice);
 }
 

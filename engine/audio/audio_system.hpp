@@ -13,8 +13,11 @@
 ///
 /// Each frame, in `EndFrame`, after the end-of-frame routines:
 ///  1. sources whose delay ran out this frame start;
-///  2. every playing or paused source takes its volume, pitch, loop flag and
-///     position from its fields and its transform, relative to the listener;
+///  2. every playing or paused source starts the OpenAL sources of what was
+///     asked to start since the last frame (nothing before: a sound started
+///     and stopped between two frames never reaches OpenAL), and takes its
+///     volume, pitch, loop flag and position from its fields and its
+///     transform, relative to the listener;
 ///  3. the loopback output renders the frame's unscaled time;
 ///  4. every playing source advances; a non-looping source that reaches its
 ///     clip's end stops (its `time` back to 0).
@@ -99,6 +102,8 @@ class AudioSystem final : public WorldSystem {
   };
   /// An OpenAL source, opening the output first if needed; 0 when none can be had.
   [[nodiscard]] unsigned AcquireVoice();
+  /// Takes back a voice that was stopped (`StopVoice`) or never started; it
+  /// is kept for the next `AcquireVoice`.
   void ReleaseVoice(unsigned voice);
   /// Binds `clip` and moves to `offset` seconds, held; `UpdateVoice` runs it.
   void StartVoice(unsigned voice, const AudioClip& clip, float offset);

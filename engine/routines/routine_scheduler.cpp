@@ -102,10 +102,16 @@ void RoutineScheduler::Stop(uint64_t id) {
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
+  // Compared as handles: a handle equals this one only while it names `owner`.
+  const Handle<Component> named(const_cast<Component*>(owner));
+  bool stopped = false;
   for (auto& s : _routines) {
-    if (!s->done && (s->owner.Get() == owner || (s->hasRequester && s->requester.Get() == owner))) Finish(*s);
+    if (!s->done && (s->owner == named || (s->hasRequester && s->requester == named))) {
+      Finish(*s);
+      stopped = true;
+    }
   }
-  if (_walkDepth == 0) Compact();
+  if (stopped && _walkDepth == 0) Compact();
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {

@@ -28,6 +28,8 @@ const std::string& Component::TypeName() const {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine, Handle<Component> requester) {
+  _hasRoutines = true;
+  if (Component* asker = requester.Get()) asker->_hasRoutines = true;
   return _gameObject->world().routines().Start(std::move(routine), this, requester);
 }
 

@@ -99,6 +99,9 @@ class Component : public Object {
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable called and OnDisable not yet
   bool _destroyQueued = false;
+  /// Has started or asked for a routine, so deactivating or destroying it
+  /// looks for routines to stop.
+  bool _hasRoutines = false;
   int _listIndex[3] = {-1, -1, -1};  // positions in the world's fixed/update/late lists
 };
 

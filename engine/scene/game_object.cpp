@@ -16,7 +16,8 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = _transform; t != nullptr; t = t->parent()) {
+  if (!_activeSelf) return false;
+  for (const Transform* t = _transform->parent(); t != nullptr; t = t->parent()) {
     if (!t->gameObject()._activeSelf) return false;
   }
   return true;

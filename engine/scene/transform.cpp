@@ -15,6 +15,7 @@ uint64_t gVersion = 1;
 
 void Transform::Invalidate() {
   _worldDirty = true;
+  _inverseDirty = true;
   _version = ++gVersion;
   for (Transform* child : _children) child->Invalidate();
 }
@@ -50,7 +51,13 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   return _world;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  if (_inverseDirty) {
+    _worldInverse = glm::inverse(localToWorldMatrix());
+    _inverseDirty = false;
+  }
+  return _worldInverse;
+}
 
 Vector3 Transform::position() const {
   if (_parent == nullptr) return _localPosition;

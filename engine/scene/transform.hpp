@@ -42,7 +42,7 @@ class Transform final : public Component {
   [[nodiscard]] Vector3 right() const { return rotation() * Vectors::right; }
 
   [[nodiscard]] const Matrix4x4& localToWorldMatrix() const;
-  [[nodiscard]] Matrix4x4 worldToLocalMatrix() const;
+  [[nodiscard]] const Matrix4x4& worldToLocalMatrix() const;
   [[nodiscard]] Vector3 TransformPoint(Vector3 p) const;
   [[nodiscard]] Vector3 InverseTransformPoint(Vector3 p) const;
   /// Rotation only.
@@ -92,6 +92,9 @@ class Transform final : public Component {
   std::vector<Transform*> _children;
   mutable Matrix4x4 _world{1.0f};
   mutable bool _worldDirty = true;
+  /// The inverse of `_world`, kept until the pose changes.
+  mutable Matrix4x4 _worldInverse{1.0f};
+  mutable bool _inverseDirty = true;
   uint64_t _version = 1;
 };
 

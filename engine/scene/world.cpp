@@ -211,7 +211,9 @@ void World::Enable(Component& c) {
   Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
   if (!c._enabledCalled) return;  // disabled again inside OnEnable
   if (c._started) {
-    JoinLists(c);
+    // Most components are in no per-frame list.
+    const ComponentType& type = c.type();
+    if (type.hasFixedUpdate || type.hasUpdate || type.hasLateUpdate) JoinLists(c);
   } else {
     _pendingStart.emplace_back(&c);
   }
@@ -220,7 +222,7 @@ void World::Enable(Component& c) {
 void World::Disable(Component& c) {
   if (!c._enabledCalled) return;
   c._enabledCalled = false;
-  LeaveLists(c);
+  if (c._listIndex[0] >= 0 || c._listIndex[1] >= 0 || c._listIndex[2] >= 0) LeaveLists(c);
   Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
@@ -231,8 +233,12 @@ void World::Activate(GameObject& object) {
     Component* c = object._components[i].get();
     if (c == nullptr || c->IsDestroying()) continue;
     if (!object.activeInHierarchy()) return;
-    Wake(*c);
-    if (c->_enabled && object.activeInHierarchy()) Enable(*c);
+    if (!c->_awoken) {
+      Wake(*c);
+      // Awake may have deactivated the object.
+      if (!object.activeInHierarchy()) return;
+    }
+    if (c->_enabled) Enable(*c);
   }
   Transform& t = object.transform();
   for (size_t i = 0; i < t._children.size(); ++i) {
@@ -246,7 +252,7 @@ void World::Deactivate(GameObject& object) {
     Component* c = object._components[i].get();
     if (c == nullptr) continue;
     Disable(*c);
-    _routines.StopOwnedBy(c);
+    if (c->_hasRoutines) _routines.StopOwnedBy(c);
   }
   Transform& t = object.transform();
   for (size_t i = 0; i < t._children.size(); ++i) {
@@ -407,7 +413,7 @@ void World::RunDelayedDestroys() {
 
 void World::DestroyComponentNow(Component& c) {
   Disable(c);
-  _routines.StopOwnedBy(&c);
+  if (c._hasRoutines) _routines.StopOwnedBy(&c);
   if (c._awoken) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
   auto& list = c.gameObject()._components;
   for (auto& slot : list) {
@@ -428,7 +434,7 @@ void World::DestroyNow(GameObject& object) {
     if (c == nullptr) continue;
     c->MarkDestroying();
     Disable(*c);
-    _routines.StopOwnedBy(c.get());
+    if (c->_hasRoutines) _routines.StopOwnedBy(c.get());
   }
   for (auto& c : object._components) {
     if (c != nullptr && c->_awoken) Invoke(*c, "OnDestroy", [&c] { c->OnDestroy(); });

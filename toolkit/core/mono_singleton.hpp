@@ -18,8 +18,9 @@
 ///   it; until its `OnDestroy` the instance stays readable.
 /// - `OnApplicationQuit` raises the type's quit flag.
 /// - The instance and the quit flag are per type; they reset when a world is
-///   torn down. `Instance` takes the type's re-entrant lock; `Init` runs
-///   while it is held and may read any `Instance`, its own included.
+///   torn down. `Instance` takes the type's re-entrant lock unless an
+///   instance is registered and live; `Init` runs while it is held and may
+///   read any `Instance`, its own included.
 
 #include <mutex>
 #include <string>
@@ -70,6 +71,7 @@ class MonoSingleton : public engine::MonoBehaviour {
 
 template <class T>
 T* MonoSingleton<T>::Instance() {
+  if (T* registered = Shared()._instance.Get()) return registered;
   std::lock_guard<std::recursive_mutex> guard(Lock());
   State& s = Shared();
   if (s._instance.Get() != nullptr || s.quit) return s._instance.Get();

@@ -64,8 +64,10 @@ class AudioPool : public MonoSingleton<Self> {
   /// The default source template, loaded at initialisation.
   static inline engine::Handle<engine::GameObject> defaultSource;
 
+  using Stack = std::vector<engine::Handle<engine::AudioSource>>;
   /// Idle sources by template name; the back of each stack is taken first.
-  std::map<std::string, std::vector<engine::Handle<engine::AudioSource>>> _pool;
+  /// Stacks are never erased (the pool remembers the last one it used).
+  std::map<std::string, Stack> _pool;
   /// The templates found under `RESOURCE_PATH_FOLDER`, by name.
   std::map<std::string, engine::Handle<engine::GameObject>> _poolSource;
   /// The tracked sound now playing on each speaker, or none.
@@ -111,18 +113,19 @@ class AudioPool : public MonoSingleton<Self> {
   static std::shared_ptr<Item> PlaySound(const ClipRef& play, const SourceRef& with, engine::Vector3 position,
                                          float pitch, bool loop, engine::Transform* parent,
                                          const std::string& speaker) {
-    Self* self = Ready(play.Clip());
+    engine::AudioClip* clip = play.Clip();
+    Self* self = Ready(clip);
     if (self == nullptr) return nullptr;
     engine::AudioSource* source = self->ForBankSound(play, with);
     if (source == nullptr) return nullptr;
-    Configure(*source, play.Clip(), pitch, loop);
+    Configure(*source, clip, pitch, loop);
     if (parent != nullptr) {
       source->transform().SetParent(parent, false);
       source->transform().SetLocalPosition({0, 0, 0});
     } else {
       source->transform().SetPosition(position);
     }
-    std::shared_ptr<Item> item = Self::MakeItem(*source, loop);
+    std::shared_ptr<Item> item = self->MakeItem(*source, loop);
     self->HookRelease(*item, !speaker.empty());
     if (!speaker.empty()) {
       std::shared_ptr<Item>& playing = self->_speakers[speaker];
@@ -140,7 +143,7 @@ class AudioPool : public MonoSingleton<Self> {
     if (s == nullptr) return;
     s->gameObject().SetActive(false);
     s->transform().SetParent(&this->transform(), false);
-    _pool[audioId].push_back(s);
+    StackOf(audioId).push_back(s);
   }
   /// Clears the first speaker whose item plays `source` (the name stays),
   /// then `ReleaseSound`.
@@ -157,6 +160,7 @@ class AudioPool : public MonoSingleton<Self> {
  protected:
   void Init() override {
     _pool.clear();
+    _last = {};
     _poolSource.clear();
     _speakers.clear();
     defaultSource = Load<engine::GameObject*>([] { return engine::Resources::Load<engine::GameObject>(RESOURCE_PATH); });
@@ -183,6 +187,21 @@ class AudioPool : public MonoSingleton<Self> {
   }
 
  private:
+  /// The stack of `name`, made when missing.
+  Stack& StackOf(const std::string& name) {
+    if (_last.stack == nullptr || *_last.name != name) Remember(_pool.try_emplace(name).first);
+    return *_last.stack;
+  }
+  /// The stack of `name`; null when there is none.
+  Stack* FindStack(const std::string& name) {
+    if (_last.stack != nullptr && *_last.name == name) return _last.stack;
+    const auto it = _pool.find(name);
+    if (it == _pool.end()) return nullptr;
+    Remember(it);
+    return &it->second;
+  }
+  void Remember(typename std::map<std::string, Stack>::iterator it) { _last = {&it->first, &it->second}; }
+
   template <class R, class F>
   static R Load(F&& load) {
     try {
@@ -212,18 +231,18 @@ class AudioPool : public MonoSingleton<Self> {
   }
   void MakeIdle(const engine::GameObject& t) {
     engine::AudioSource* source = Copy(t);
-    _pool[t.name];
+    Stack& stack = StackOf(t.name);
     if (source == nullptr) return;
     source->gameObject().SetActive(false);
-    _pool[t.name].push_back(source);
+    stack.push_back(source);
   }
   /// Pops a live idle source from the stack `name` and activates it.
   engine::AudioSource* Pop(const std::string& name) {
-    const auto it = _pool.find(name);
-    if (it == _pool.end()) return nullptr;
-    while (!it->second.empty()) {
-      engine::AudioSource* s = it->second.back().Get();
-      it->second.pop_back();
+    Stack* stack = FindStack(name);
+    if (stack == nullptr) return nullptr;
+    while (!stack->empty()) {
+      engine::AudioSource* s = stack->back().Get();
+      stack->pop_back();
       if (s == nullptr) continue;
       s->gameObject().SetActive(true);
       return s;
@@ -240,7 +259,7 @@ class AudioPool : public MonoSingleton<Self> {
     if (engine::AudioSource* s = Pop(with.trigger)) return s;
     engine::GameObject* t = with.Template();
     if (t == nullptr) return nullptr;
-    _pool[t->name];
+    StackOf(t->name);
     return Copy(*t);
   }
   engine::AudioSource* FromName(const std::string& name) {
@@ -253,6 +272,12 @@ class AudioPool : public MonoSingleton<Self> {
     const auto& fallback = play.item->defaultPrefab;
     return fallback.HasEntry() ? FromBank(fallback) : FromDefault();
   }
+
+  /// The stack used last, found again without a lookup.
+  struct {
+    const std::string* name = nullptr;
+    Stack* stack = nullptr;
+  } _last;
 
   engine::AudioSource* PlayOn(engine::AudioSource* source, engine::AudioClip* clip, engine::Vector3 position,
                               float pitch, ReleaseCondition releaseCondition, bool loop, WhenSoundStop whenSoundStop,

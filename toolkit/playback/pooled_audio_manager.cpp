@@ -12,7 +12,23 @@ void AudioPlayer::Hold() {
   const engine::AudioClip* clip = source != nullptr ? source->clip.Get() : nullptr;
   lifetime = clip != nullptr ? clip->length() : 0;
   if (source != nullptr) source->Play();
-  PlayerOf::Hold();
+  if (PooledAudioManager* m = _manager.Get()) m->Track(std::static_pointer_cast<AudioPlayer>(shared_from_this()));
+}
+
+void AudioPlayer::ReleasePoolable() {
+  if (PooledAudioManager* m = _manager.Get()) m->Retire(m->Untrack(*this));
+}
+
+bool AudioPlayer::Step() {
+  try {
+    if (pause && !abort) return true;
+    Updating();
+    if (!ReleaseCondition() && !abort) return true;
+    Releasing();
+  } catch (...) {
+    // Ends the player, as below.
+  }
+  return false;
 }
 
 void AudioPlayer::Releasing() {
@@ -32,7 +48,20 @@ void AudioPlayer::Resuming() {
 }
 
 std::shared_ptr<AudioPlayer> PooledAudioManager::MakeItem(engine::AudioSource& source, bool loop) {
-  auto item = std::make_shared<AudioPlayer>();
+  std::shared_ptr<AudioPlayer> item;
+  if (_retiredFront < _retired.size() && _retired[_retiredFront].use_count() == 1) {
+    item = std::move(_retired[_retiredFront++]);
+    // Back to a new player's state.
+    item->onRelease = {};
+    item->controllerId.clear();
+    item->lifetime = 0;
+    item->abort = false;
+    item->pause = false;
+    item->_manager = nullptr;
+    item->_speaker = false;
+  } else {
+    item = std::make_shared<AudioPlayer>();
+  }
   item->elements = &source;
   item->audioId = source.gameObject().name;
   item->loop = loop;
@@ -40,17 +69,99 @@ std::shared_ptr<AudioPlayer> PooledAudioManager::MakeItem(engine::AudioSource& s
 }
 
 void PooledAudioManager::HookRelease(AudioPlayer& item, bool speaker) {
-  engine::Handle<PooledAudioManager> self(this);
-  item.onRelease.Add(this, [self, speaker](Player& released) {
-    PooledAudioManager* m = self.Get();
-    if (m == nullptr) return;
-    auto& p = static_cast<AudioPlayer&>(released);
-    if (speaker) {
-      m->ReleaseSpeaker(p.audioId, p.elements);
-    } else {
-      m->ReleaseSound(p.audioId, p.elements);
+  item._manager = this;
+  item._speaker = speaker;
+}
+
+Poolable PooledAudioManager::Task() {
+  Poolable task(this, &PooledAudioManager::StepPlayers);
+  // Set here, so that no controller's scope names itself instead.
+  task.requester = this;
+  return task;
+}
+
+void PooledAudioManager::Track(std::shared_ptr<AudioPlayer> item) {
+  if (item->_slot >= 0) return;
+  item->_slot = static_cast<int>(_players.size());
+  _players.push_back(std::move(item));
+  // The runner may have been made again since: holding starts its dispatch.
+  if (!_stepping || !CoroutineHolder::running()) {
+    CoroutineHolder::HoldPoolable(Task());
+    _stepping = true;
+  }
+}
+
+std::shared_ptr<AudioPlayer> PooledAudioManager::Untrack(AudioPlayer& item) {
+  if (item._slot < 0) return nullptr;
+  std::shared_ptr<AudioPlayer>& place = _players[static_cast<size_t>(item._slot)];
+  std::shared_ptr<AudioPlayer> out = std::move(place);
+  if (_walking) {
+    ++_emptySlots;
+  } else {
+    if (&place != &_players.back()) {
+      place = std::move(_players.back());
+      place->_slot = item._slot;
     }
-  });
+    _players.pop_back();
+  }
+  item._slot = -1;
+  return out;
+}
+
+void PooledAudioManager::Retire(std::shared_ptr<AudioPlayer>&& item) {
+  if (item == nullptr) return;
+  if (_retiredFront == _retired.size()) {
+    _retired.clear();
+    _retiredFront = 0;
+  } else if (_retiredFront > kRetired) {
+    _retired.erase(_retired.begin(), _retired.begin() + static_cast<std::ptrdiff_t>(_retiredFront));
+    _retiredFront = 0;
+  }
+  _retired.push_back(std::move(item));
+  if (_retired.size() - _retiredFront > kRetired) _retired[_retiredFront++].reset();
+}
+
+void PooledAudioManager::Squeeze() {
+  if (_emptySlots == 0 || _walking) return;
+  std::erase(_players, nullptr);
+  for (size_t i = 0; i < _players.size(); ++i) _players[i]->_slot = static_cast<int>(i);
+  _emptySlots = 0;
+}
+
+void PooledAudioManager::End(AudioPlayer& item) {
+  if (item._speaker) {
+    ReleaseSpeaker(item.audioId, item.elements);
+  } else {
+    ReleaseSound(item.audioId, item.elements);
+  }
+  try {
+    item.onRelease.Invoke(item);
+  } catch (...) {
+    // A failing listener does not stop the other players.
+  }
+}
+
+bool PooledAudioManager::StepPlayers() {
+  _walking = true;
+  // Players started during the walk are stepped in it too.
+  for (size_t i = 0; i < _players.size(); ++i) {
+    AudioPlayer* p = _players[i].get();
+    if (p == nullptr || p->Step()) continue;
+    if (p->_slot < 0) continue;  // taken back during its own step
+    std::shared_ptr<AudioPlayer> last = Untrack(*p);
+    End(*p);
+    Retire(std::move(last));
+  }
+  _walking = false;
+  Squeeze();
+  _stepping = !_players.empty();
+  return _stepping;
+}
+
+void PooledAudioManager::Deinit() {
+  // A later manager may take this one's address: its task must not look registered.
+  CoroutineHolder::ReleasePoolable(Task());
+  _stepping = false;
 }
 
 std::shared_ptr<AudioPlayer> AudioContainer::Play(engine::Transform& obj) {

@@ -155,6 +155,44 @@ TEST_F(AudioPlayback, DelayedPlayAndOneShotsJoinTheOutput) {
   ExpectSilence(2205, out().size(), "after the one-shot");
 }
 
+struct SameFrameCase {
+  const char* what;
+  /// Calls made on a playing source (clip restarted by Play) before the frame.
+  void (*calls)(AudioSource&);
+  /// Clip sample the first frame starts on, or -1 for silence.
+  int firstSample;
+};
+
+TEST_F(AudioPlayback, WhatIsAskedWithinAFrameReachesTheOutputAtItsEnd) {
+  const std::unique_ptr<AudioClip> clip = Ramp(0.5f);
+  for (const SameFrameCase& c : {
+           SameFrameCase{"Play then Stop", [](AudioSource& s) { s.Stop(); }, -1},
+           SameFrameCase{"Play then SetTime", [](AudioSource& s) { s.SetTime(0.1f); }, 4410},
+           SameFrameCase{"Play then Pause", [](AudioSource& s) { s.Pause(); }, -1},
+           SameFrameCase{"Play, Stop, Play", [](AudioSource& s) { s.Stop(), s.Play(); }, 0},
+           SameFrameCase{"Play, Pause, UnPause", [](AudioSource& s) { s.Pause(), s.UnPause(); }, 0},
+       }) {
+    SCOPED_TRACE(c.what);
+    AudioSource& source = MakeSource(*clip);
+    source.Play();
+    Step(3);  // the voice runs
+    audio().ClearRendered();
+    source.Play();
+    c.calls(source);
+    Step(2);
+    if (c.firstSample < 0) {
+      ExpectSilence(0, out().size(), "nothing reaches the output");
+    } else {
+      // OpenAL fades in a voice that starts past the clip's beginning over
+      // its first frame; the second frame is plain.
+      const auto from = static_cast<size_t>(c.firstSample + kFrameSamples);
+      ExpectClip(*clip, kFrameSamples, from, kFrameSamples, 1, "the second frame");
+    }
+    engine::Destroy(&source.gameObject());
+    Step();
+  }
+}
+
 TEST_F(AudioPlayback, SourcesSitAtTheirObjectsAsHeardFromTheListener) {
   std::unique_ptr<AudioClip> level = AudioClip::Create("level", std::vector<float>(kRate, 0.5f), 1, kRate);
   engine::GameObject* ears = world().CreateGameObject("Ears");

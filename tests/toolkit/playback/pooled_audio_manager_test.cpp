@@ -91,6 +91,58 @@ TEST_F(AudioControllers, PausedSoundsHoldTheirSourceAndTime) {
   EXPECT_EQ(Only(), nullptr);
 }
 
+TEST_F(AudioControllers, ASoundOutlivesItsControllerAndGivesItsSourceBack) {
+  controller->Play("ramp");
+  const std::shared_ptr<AudioPlayer> player = Only();
+  ASSERT_NE(player, nullptr);
+  engine::Destroy(&controller->gameObject());
+  Step(20);
+  EXPECT_EQ(PooledAudioManager::Instance()->_pool["AudioPool"].size(), 1u) << "the source is back";
+  EXPECT_FALSE(player->elements->gameObject().activeSelf());
+}
+
+TEST_F(AudioControllers, ASoundTakenBackAtOnceIsNotStepped) {
+  controller->Play("ramp");
+  const std::shared_ptr<AudioPlayer> player = Only();
+  ASSERT_NE(player, nullptr);
+  int released = 0;
+  player->onRelease.Add(this, [&](Player&) { ++released; });
+  player->ReleasePoolable();
+  PooledAudioManager* manager = PooledAudioManager::Instance();
+  manager->ReleaseSound(player->audioId, player->elements);
+  Step(20);
+  EXPECT_EQ(released, 0) << "no end is told";
+  EXPECT_EQ(manager->_pool["AudioPool"].size(), 1u) << "the source is pushed back once";
+  EXPECT_NE(Only(), nullptr) << "the controller was not told either";
+}
+
+TEST_F(AudioControllers, AnEndedPlayerIsHandedOutAgainOnlyOnceNobodyHoldsIt) {
+  controller->Play("ramp");
+  std::shared_ptr<AudioPlayer> held = Only();
+  ASSERT_NE(held, nullptr);
+  controller->Abort("ramp");
+  Step();
+  ASSERT_EQ(Only(), nullptr) << "ended";
+  controller->Play("ramp");
+  std::shared_ptr<AudioPlayer> next = Only();
+  EXPECT_NE(next, held) << "a player somebody holds stays theirs";
+  EXPECT_TRUE(held->abort) << "and as it ended";
+  AudioPlayer* const first = held.get();
+  held.reset();
+  controller->Abort("ramp");
+  Step();
+  next.reset();
+  controller->Play("ramp");
+  const std::shared_ptr<AudioPlayer> again = Only();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again.get(), first) << "ended players nobody holds are used again, the oldest first";
+  EXPECT_FALSE(again->abort);
+  EXPECT_FLOAT_EQ(again->Lifetime(), kClipSeconds);
+  Step(20);
+  EXPECT_EQ(Only(), nullptr) << "it plays its new sound to the end";
+  EXPECT_EQ(PooledAudioManager::Instance()->_pool["AudioPool"].size(), 1u);
+}
+
 TEST_F(AudioControllers, AnAttachedContainerSoundSitsAtTheController) {
   container().attachToObject = true;
   controller->Play("ramp");
