@@ -121,8 +121,22 @@ void AudioSource::EndShot(const OneShot& shot) {
   _system->ReleaseVoice(shot.voice);
 }
 
+bool AudioSource::Leaving() const {
+  if (IsDestroying()) return true;
+  for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+    if (t->gameObject().IsDestroying()) return true;
+  }
+  return false;
+}
+
 void AudioSource::Sync() {
   if (_system == nullptr || (!_main && _oneShots.empty())) return;
+  // The end of the frame deletes it, which stops it: nothing starts first,
+  // and what plays falls silent now.
+  if (Leaving()) {
+    Stop();
+    return;
+  }
   if (_start && _delay <= 0) {
     if (const AudioClip* current = _playing.Get()) {
       _system->StartVoice(_voice, *current, static_cast<float>(_time));

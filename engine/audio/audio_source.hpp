@@ -29,7 +29,9 @@
 /// (AudioSystem, step 2): starts (`Play`, a delay running out, one-shots),
 /// `Pause`, `UnPause`, `SetTime` and field changes; `Stop` (and disabling or
 /// destroying the source) silences it at once. So a source played and
-/// stopped within one frame costs the output nothing.
+/// stopped within one frame costs the output nothing. A source that the end
+/// of the frame deletes (it, or an object above it, was destroyed) stops
+/// there, before anything it asked reaches the output.
 /// Pitch changes the playback rate, so the length heard is the clip's
 /// length / pitch; a pitch at or below 0 holds the source where it is (it
 /// stays playing). `spatialBlend` 0 plays the sound where the
@@ -110,6 +112,9 @@ class AudioSource final : public Component {
   void Sync();
   /// Starts what a delay held back (AudioSystem, step 1).
   void RunDelay(float seconds);
+  /// The end of this frame deletes the source (it, or an object above it,
+  /// was destroyed).
+  [[nodiscard]] bool Leaving() const;
   /// Moves time on and ends what finished (AudioSystem, step 4).
   void Advance(float seconds);
 

@@ -161,6 +161,8 @@ struct SameFrameCase {
   void (*calls)(AudioSource&);
   /// Clip sample the first frame starts on, or -1 for silence.
   int firstSample;
+  /// The calls destroy the source's object.
+  bool destroys = false;
 };
 
 TEST_F(AudioPlayback, WhatIsAskedWithinAFrameReachesTheOutputAtItsEnd) {
@@ -171,6 +173,15 @@ TEST_F(AudioPlayback, WhatIsAskedWithinAFrameReachesTheOutputAtItsEnd) {
            SameFrameCase{"Play then Pause", [](AudioSource& s) { s.Pause(); }, -1},
            SameFrameCase{"Play, Stop, Play", [](AudioSource& s) { s.Stop(), s.Play(); }, 0},
            SameFrameCase{"Play, Pause, UnPause", [](AudioSource& s) { s.Pause(), s.UnPause(); }, 0},
+           SameFrameCase{"Play then destroy its object",
+                         [](AudioSource& s) { engine::Destroy(&s.gameObject()); }, -1, true},
+           SameFrameCase{"Play then destroy the object above it",
+                         [](AudioSource& s) {
+                           engine::GameObject* above = engine::World::Current()->CreateGameObject("Above");
+                           s.transform().SetParent(&above->transform(), true);
+                           engine::Destroy(above);
+                         },
+                         -1, true},
        }) {
     SCOPED_TRACE(c.what);
     AudioSource& source = MakeSource(*clip);
@@ -188,7 +199,7 @@ TEST_F(AudioPlayback, WhatIsAskedWithinAFrameReachesTheOutputAtItsEnd) {
       const auto from = static_cast<size_t>(c.firstSample + kFrameSamples);
       ExpectClip(*clip, kFrameSamples, from, kFrameSamples, 1, "the second frame");
     }
-    engine::Destroy(&source.gameObject());
+    if (!c.destroys) engine::Destroy(&source.gameObject());
     Step();
   }
 }
