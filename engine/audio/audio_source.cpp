@@ -131,9 +131,10 @@ bool AudioSource::Leaving() const {
 
 void AudioSource::Sync() {
   if (_system == nullptr || (!_main && _oneShots.empty())) return;
-  // The end of the frame deletes it, which stops it: nothing starts first,
-  // and what plays falls silent now.
-  if (Leaving()) {
+  // The end of the frame deletes it, which stops it: nothing starts first.
+  const bool starting = (_start && _delay <= 0) || std::any_of(_oneShots.begin(), _oneShots.end(),
+                                                               [](const OneShot& s) { return !s.bound; });
+  if (starting && Leaving()) {
     Stop();
     return;
   }

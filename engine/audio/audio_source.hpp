@@ -30,8 +30,8 @@
 /// `Pause`, `UnPause`, `SetTime` and field changes; `Stop` (and disabling or
 /// destroying the source) silences it at once. So a source played and
 /// stopped within one frame costs the output nothing. A source that the end
-/// of the frame deletes (it, or an object above it, was destroyed) stops
-/// there, before anything it asked reaches the output.
+/// of the frame deletes (it, or an object above it, was destroyed) and that
+/// has something to start stops there, before anything reaches the output.
 /// Pitch changes the playback rate, so the length heard is the clip's
 /// length / pitch; a pitch at or below 0 holds the source where it is (it
 /// stays playing). `spatialBlend` 0 plays the sound where the
