@@ -17,8 +17,6 @@ World* gCurrentWorld = nullptr;
 }  // namespace detail
 namespace {
 
-World*& gCurrent = detail::gCurrentWorld;
-
 struct SystemEntry {
   int order = 0;
   std::type_index type = typeid(void);
@@ -55,8 +53,8 @@ World::World(WorldSettings settings) : _settings(std::move(settings)), _routines
   if (_settings.contentRoot.empty()) _settings.contentRoot = DefaultContentRoot();
   _clock.SetFixedDeltaTime(_settings.fixedDeltaTime);
   _random.Seed(_settings.seed);
-  _previous = gCurrent;
-  gCurrent = this;
+  _previous = detail::gCurrentWorld;
+  detail::gCurrentWorld = this;
   RoutineScheduler::SetCurrent(&_routines);
   _scenes = std::make_unique<SceneDirector>(*this);
   _assets = std::make_unique<AssetStore>(*this);
@@ -66,7 +64,7 @@ World::World(WorldSettings settings) : _settings(std::move(settings)), _routines
 
 World::~World() {
   _tearingDown = true;
-  gCurrent = this;
+  detail::gCurrentWorld = this;
   RoutineScheduler::SetCurrent(&_routines);
   _routines.StopAll();
   // Every object ends as if destroyed: OnDisable, then OnDestroy.
@@ -88,8 +86,8 @@ World::~World() {
   _scenes.reset();
   for (const auto& hook : TeardownHooks()) hook();
   Application::ResetForTests();
-  gCurrent = _previous == this ? nullptr : _previous;
-  RoutineScheduler::SetCurrent(gCurrent ? &gCurrent->_routines : nullptr);
+  detail::gCurrentWorld = _previous == this ? nullptr : _previous;
+  RoutineScheduler::SetCurrent(detail::gCurrentWorld ? &detail::gCurrentWorld->_routines : nullptr);
 }
 
 void World::AddTeardownHook(std::function<void()> hook) { TeardownHooks().push_back(std::move(hook)); }
@@ -99,7 +97,7 @@ void World::LogError(Component& c, const char* callback, const char* what) {
 }
 
 void World::Frame(float deltaTime) {
-  gCurrent = this;
+  detail::gCurrentWorld = this;
   RoutineScheduler::SetCurrent(&_routines);
   _clock.BeginFrame(deltaTime);                        // 1
   for (auto& [t, s] : _systems) s->BeginFrame(*this);  // 2

@@ -60,31 +60,34 @@ class Poolable : public BoundOperation<bool()> {
  private:
   explicit Poolable(const BoundOperation& operation) : BoundOperation(operation) {}
 
+  /// The loop of every run: `call(owner, task)` for each task of the run.
+  template <class Owner, class CallTask>
+  static bool RunWith(const Slot* slots, const Poolable* tasks, size_t& at, size_t count,
+                      const uint64_t& version, uint64_t seen, CallTask call) {
+    const Run self = slots[at].run;
+    while (true) {
+      const bool keep = call(static_cast<Owner*>(slots[at].owner), tasks[at]);
+      if (!keep || version != seen || at + 1 >= count || slots[at + 1].run != self) return keep;
+      ++at;
+    }
+  }
   /// Runs of tasks made from an operation pointer: each call reads its task's
   /// operation first, since the call may move the tasks.
   template <class Owner>
   static bool RunStored(const Slot* slots, const Poolable* tasks, size_t& at, size_t count,
                         const uint64_t& version, uint64_t seen) {
-    using Operation = bool (Owner::*)();
-    while (true) {
-      Operation operation = nullptr;
-      std::memcpy(&operation, tasks[at].operation(), sizeof(Operation));
-      const bool keep = (static_cast<Owner*>(slots[at].owner)->*operation)();
-      if (!keep || version != seen || at + 1 >= count || slots[at + 1].run != &RunStored<Owner>) return keep;
-      ++at;
-    }
+    return RunWith<Owner>(slots, tasks, at, count, version, seen, [](Owner* owner, const Poolable& task) {
+      bool (Owner::*operation)() = nullptr;
+      std::memcpy(&operation, task.operation(), sizeof(operation));
+      return (owner->*operation)();
+    });
   }
   /// Runs of tasks of one operation known at compile time.
   template <class Owner, auto Operation>
-  static bool RunOf(const Slot* slots, const Poolable*, size_t& at, size_t count, const uint64_t& version,
-                    uint64_t seen) {
-    while (true) {
-      const bool keep = (static_cast<Owner*>(slots[at].owner)->*Operation)();
-      if (!keep || version != seen || at + 1 >= count || slots[at + 1].run != &RunOf<Owner, Operation>) {
-        return keep;
-      }
-      ++at;
-    }
+  static bool RunOf(const Slot* slots, const Poolable* tasks, size_t& at, size_t count,
+                    const uint64_t& version, uint64_t seen) {
+    return RunWith<Owner>(slots, tasks, at, count, version, seen,
+                          [](Owner* owner, const Poolable&) { return (owner->*Operation)(); });
   }
 
   Run _run = nullptr;

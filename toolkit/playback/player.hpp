@@ -122,15 +122,22 @@ class PlayerOf : public Player {
     _task = Poolable::Of<&PlayerOf::template StepAs<Self>>(this);
     CoroutineHolder::HoldPoolable(_task);
   }
+  /// Steps 1 to 3 of a step with `Self`'s operations: false once the
+  /// player is to be released. Players stepped by their own manager call it
+  /// too.
+  template <class Self>
+  bool Continues() {
+    Self& self = static_cast<Self&>(*this);
+    if (pause && !abort) return true;
+    self.Updating();
+    return !self.ReleaseCondition() && !abort;
+  }
 
  private:
   template <class Self>
   bool StepAs() {
-    Self& self = static_cast<Self&>(*this);
-    if (pause && !abort) return true;
     try {
-      self.Updating();
-      if (!self.ReleaseCondition() && !abort) return true;
+      if (Continues<Self>()) return true;
     } catch (...) {
       Failed();
       throw;

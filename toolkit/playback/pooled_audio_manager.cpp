@@ -12,7 +12,8 @@ void AudioPlayer::Hold() {
   const engine::AudioClip* clip = source != nullptr ? source->clip.Get() : nullptr;
   lifetime = clip != nullptr ? clip->length() : 0;
   if (source != nullptr) source->Play();
-  if (PooledAudioManager* m = _manager.Get()) m->Track(std::static_pointer_cast<AudioPlayer>(shared_from_this()));
+  if (PooledAudioManager* m = _manager.Get())
+    m->Track(std::static_pointer_cast<AudioPlayer>(shared_from_this()));
 }
 
 void AudioPlayer::ReleasePoolable() {
@@ -21,9 +22,7 @@ void AudioPlayer::ReleasePoolable() {
 
 bool AudioPlayer::Step() {
   try {
-    if (pause && !abort) return true;
-    Updating();
-    if (!ReleaseCondition() && !abort) return true;
+    if (Continues<AudioPlayer>()) return true;
     Releasing();
   } catch (...) {
     // Ends the player, as below.
