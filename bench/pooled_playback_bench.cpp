@@ -1,5 +1,5 @@
 // Pooled audio sources handed out and taken back against creating and
-// destroying sources.
+// destroying sources; and the tracked play on the pool against the same.
 
 #include <benchmark/benchmark.h>
 
@@ -44,18 +44,39 @@ struct AudioBench {
   }
 };
 
-// Both sides hand out and take back 10,000 sources in batches of 100 live at
-// once, as a level's sounds overlap: the mixer then has as many voices on
-// both sides, and what differs is pooling against making objects.
+// Each side hands out and takes back 10,000 sources in batches of 100 live at
+// once, as a level's sounds overlap, and gives each the clip and plays it: the
+// mixer then has as many voices on both sides, and what differs is pooling
+// against making objects.
 constexpr int kBatch = 100;
 
 void BM_PooledSources(benchmark::State& state) {
   AudioBench b;
+  auto* manager = PooledAudioManager::Instance();
+  std::vector<engine::AudioSource*> taken(kBatch);
+  // Fill the pool once, as a level does on its first sounds.
+  for (auto& s : taken) s = PooledAudioManager::TakeSource({});
+  b.world.Frame(0);
+  for (auto* s : taken) manager->ReleaseSound(s->gameObject().name, s);
+  for (auto _ : state) {
+    for (int done = 0; done < kSources; done += kBatch) {
+      for (auto& s : taken) {
+        s = PooledAudioManager::TakeSource({});
+        s->clip = b.clip.get();
+        s->Play();
+      }
+      for (auto* s : taken) manager->ReleaseSound(s->gameObject().name, s);
+    }
+  }
+}
+
+// The same through the controllers' tracked play, which also makes (or
+// reuses) and steps a player for each sound.
+void BM_TrackedPooledSounds(benchmark::State& state) {
+  AudioBench b;
   const DataEnum_AudioClipBank play(b.bank, "tone");
   auto* manager = PooledAudioManager::Instance();
   std::vector<std::shared_ptr<AudioPlayer>> items(kBatch);
-  // Fill the pool once, as a level does on its first sounds, which play
-  // through a frame (and so have started as components).
   for (auto& item : items) item = PooledAudioManager::PlaySound(play, {}, {0, 0, 0}, 1, false, nullptr, "");
   b.world.Frame(0);
   for (auto& item : items) {
@@ -95,5 +116,7 @@ void BM_CreatedSources(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PooledSources)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackedPooledSounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreatedSources)->Unit(benchmark::kMillisecond);
 TUMBO_RATIO(pooled_sources, "BM_CreatedSources", "BM_PooledSources", ">=", 10);
+TUMBO_RATIO(tracked_pooled_sounds, "BM_CreatedSources", "BM_TrackedPooledSounds", ">=", 5);

@@ -1,7 +1,7 @@
 #pragma once
 /// The registry of component types. Each type has a dotted name (scene files
 /// may use it or its last segment when that is unique), a factory, its field
-/// list and which per-frame call-backs it overrides.
+/// list and which per-frame and activation call-backs it overrides.
 ///
 ///     TUMBO_COMPONENT(Oskavel::TumboKruffel::Base, "Oskavel.TumboKruffel.Base");
 
@@ -26,6 +26,10 @@ struct ComponentType {
   bool hasFixedUpdate = false;
   bool hasUpdate = false;
   bool hasLateUpdate = false;
+  /// OnEnable / OnDisable are overridden: activation skips the call (and its
+  /// error guard) for types that keep the base's empty one.
+  bool hasOnEnable = false;
+  bool hasOnDisable = false;
 
   /// The record of T, made on first use (registered or not).
   template <class T>
@@ -58,6 +62,8 @@ const ComponentType& ComponentType::Of() {
     t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>;
     t.hasUpdate = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
     t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
+    t.hasOnEnable = !std::is_same_v<decltype(&T::OnEnable), decltype(&Component::OnEnable)>;
+    t.hasOnDisable = !std::is_same_v<decltype(&T::OnDisable), decltype(&Component::OnDisable)>;
     return t;
   }();
   return type;

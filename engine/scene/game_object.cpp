@@ -7,7 +7,7 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), _world(&world) {}
+GameObject::GameObject(World& world, std::string n) : _world(&world), name(std::move(n)) {}
 
 GameObject::~GameObject() {
   // Components go before the object; the Transform last.
@@ -15,8 +15,9 @@ GameObject::~GameObject() {
   _components.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  if (!_activeSelf) return false;
+bool GameObject::activeInHierarchy() const { return _activeSelf && ParentsActive(); }
+
+bool GameObject::ParentsActive() const {
   for (const Transform* t = _transform->parent(); t != nullptr; t = t->parent()) {
     if (!t->gameObject()._activeSelf) return false;
   }
@@ -25,9 +26,9 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
-  const bool was = activeInHierarchy();
   _activeSelf = active;
-  _world->OnActiveChanged(*this, was);
+  // Below an inactive parent nothing changes in the hierarchy.
+  if (ParentsActive()) _world->ApplyActive(*this, active);
 }
 
 Scene* GameObject::scene() const {

@@ -24,6 +24,15 @@ struct ComponentType;
 struct Scene;
 
 class GameObject final : public Object {
+  // First, so that activation and component lookups read one cache line.
+  World* _world = nullptr;
+  Transform* _transform = nullptr;
+  bool _activeSelf = true;
+  bool _isTemplate = false;
+  bool _destroyQueued = false;
+  int _sceneHandle = 0;
+  std::vector<std::unique_ptr<Component>> _components;
+
  public:
   ~GameObject() override;
 
@@ -86,14 +95,9 @@ class GameObject final : public Object {
   GameObject(World& world, std::string name);
   void Attach(std::unique_ptr<Component> component, const ComponentType& type);
   void CollectChildren(std::vector<const GameObject*>& out, bool includeInactive) const;
+  /// Every parent up to the root is active.
+  [[nodiscard]] bool ParentsActive() const;
 
-  World* _world = nullptr;
-  Transform* _transform = nullptr;
-  std::vector<std::unique_ptr<Component>> _components;
-  int _sceneHandle = 0;
-  bool _activeSelf = true;
-  bool _isTemplate = false;
-  bool _destroyQueued = false;
 };
 
 template <class T>

@@ -92,7 +92,9 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 
 Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * glm::vec4(p, 1)); }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-  return Vector3(worldToLocalMatrix() * glm::vec4(p, 1));
+  // Affine: the last row is (0 0 0 1).
+  const Matrix4x4& m = worldToLocalMatrix();
+  return Vector3(m[0]) * p.x + Vector3(m[1]) * p.y + Vector3(m[2]) * p.z + Vector3(m[3]);
 }
 Vector3 Transform::TransformVector(Vector3 v) const { return Vector3(localToWorldMatrix() * glm::vec4(v, 0)); }
 Vector3 Transform::InverseTransformVector(Vector3 v) const {

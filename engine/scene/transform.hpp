@@ -85,11 +85,12 @@ class Transform final : public Component {
   void Invalidate();
   void RemoveChild(Transform* child);
 
+  // The hierarchy first: activation walks it.
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
   Vector3 _localPosition{0, 0, 0};
   Quaternion _localRotation{1, 0, 0, 0};
   Vector3 _localScale{1, 1, 1};
-  Transform* _parent = nullptr;
-  std::vector<Transform*> _children;
   mutable Matrix4x4 _world{1.0f};
   mutable bool _worldDirty = true;
   /// The inverse of `_world`, kept until the pose changes.

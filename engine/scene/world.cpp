@@ -206,11 +206,13 @@ void World::Wake(Component& c) {
 void World::Enable(Component& c) {
   if (c._enabledCalled || c.IsDestroying()) return;
   c._enabledCalled = true;
-  Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
-  if (!c._enabledCalled) return;  // disabled again inside OnEnable
+  const ComponentType& type = c.type();
+  if (type.hasOnEnable) {
+    Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
+    if (!c._enabledCalled) return;  // disabled again inside OnEnable
+  }
   if (c._started) {
     // Most components are in no per-frame list.
-    const ComponentType& type = c.type();
     if (type.hasFixedUpdate || type.hasUpdate || type.hasLateUpdate) JoinLists(c);
   } else {
     _pendingStart.emplace_back(&c);
@@ -221,32 +223,41 @@ void World::Disable(Component& c) {
   if (!c._enabledCalled) return;
   c._enabledCalled = false;
   if (c._listIndex[0] >= 0 || c._listIndex[1] >= 0 || c._listIndex[2] >= 0) LeaveLists(c);
-  Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
+  if (c.type().hasOnDisable) Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
 void World::Activate(GameObject& object) {
   if (object._isTemplate || _buildDepth > 0) return;
+  // Call-backs may deactivate the object or a parent; that can only have
+  // happened when the count of activity changes moved.
+  uint64_t seen = _activityChanges;
+  const auto stillActive = [&] {
+    if (_activityChanges == seen) return true;
+    seen = _activityChanges;
+    return object.activeInHierarchy();
+  };
   // Components added during these call-backs wake through OnComponentAdded.
-  for (size_t i = 0; i < object._components.size(); ++i) {
+  // The transform (always first) has no call-backs and takes no part.
+  for (size_t i = 1; i < object._components.size(); ++i) {
     Component* c = object._components[i].get();
     if (c == nullptr || c->IsDestroying()) continue;
-    if (!object.activeInHierarchy()) return;
+    if (!stillActive()) return;
     if (!c->_awoken) {
       Wake(*c);
-      // Awake may have deactivated the object.
-      if (!object.activeInHierarchy()) return;
+      if (!stillActive()) return;
     }
     if (c->_enabled) Enable(*c);
   }
   Transform& t = object.transform();
   for (size_t i = 0; i < t._children.size(); ++i) {
+    if (!stillActive()) return;
     GameObject& child = t._children[i]->gameObject();
     if (child._activeSelf) Activate(child);
   }
 }
 
 void World::Deactivate(GameObject& object) {
-  for (size_t i = 0; i < object._components.size(); ++i) {
+  for (size_t i = 1; i < object._components.size(); ++i) {
     Component* c = object._components[i].get();
     if (c == nullptr) continue;
     Disable(*c);
@@ -278,7 +289,12 @@ void World::OnEnabledChanged(Component& c) {
 
 void World::OnActiveChanged(GameObject& object, bool wasActive) {
   const bool now = object.activeInHierarchy();
-  if (now == wasActive || _buildDepth > 0 || object._isTemplate) return;
+  if (now != wasActive) ApplyActive(object, now);
+}
+
+void World::ApplyActive(GameObject& object, bool now) {
+  ++_activityChanges;
+  if (_buildDepth > 0 || object._isTemplate) return;
   if (now) {
     Activate(object);
   } else {

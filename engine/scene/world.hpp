@@ -146,6 +146,8 @@ class World {
   void OnComponentAdded(Component& component);
   void OnEnabledChanged(Component& component);
   void OnActiveChanged(GameObject& object, bool wasActive);
+  /// `object` became active (`now`) or inactive in the hierarchy.
+  void ApplyActive(GameObject& object, bool now);
   /// While > 0, new objects and components do not wake (a scene or a copy
   /// is being built); `EndBuild` wakes what was built.
   void BeginBuild() { ++_buildDepth; }
@@ -194,6 +196,9 @@ class World {
   std::vector<std::pair<float, Handle<Object>>> _delayedDestroys;
   double _accumulator = 0;
   int _buildDepth = 0;
+  /// Counts changes of any object's active state in the hierarchy, so that
+  /// activation re-checks its object only after one.
+  uint64_t _activityChanges = 0;
   int _keepSceneHandle = 0;
   bool _tearingDown = false;
   World* _previous = nullptr;

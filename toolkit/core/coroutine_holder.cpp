@@ -103,8 +103,6 @@ const std::vector<Poolable>& CoroutineHolder::enumerators() {
   return Runner().enumerators;
 }
 
-bool CoroutineHolder::running() { return Runner().running; }
-
 void CoroutineHolder::Init() { engine::DontDestroyOnLoad(gameObject()); }
 
 void CoroutineHolder::Deinit() {
@@ -113,6 +111,7 @@ void CoroutineHolder::Deinit() {
 
 engine::Routine CoroutineHolder::Dispatch() {
   RunnerState& s = Runner();
+  _running = &s.running;
   if (s.running) co_return;
   s.running = true;
   while (true) {

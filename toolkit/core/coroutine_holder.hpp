@@ -54,7 +54,8 @@ class CoroutineHolder : public MonoSingleton<CoroutineHolder> {
   };
   /// The registered tasks in registration order.
   [[nodiscard]] static const std::vector<Poolable>& enumerators();
-  [[nodiscard]] static bool running();
+  /// Dispatch is running (read inline: callers ask it on every hold).
+  [[nodiscard]] static bool running() { return _running != nullptr && *_running; }
 
  protected:
   /// Keeps the runner's object across scene loads.
@@ -65,6 +66,8 @@ class CoroutineHolder : public MonoSingleton<CoroutineHolder> {
  private:
   static engine::Routine Dispatch();
   static void Walk();
+  /// The runner state's flag, set on first use (the state never moves).
+  static inline const bool* _running = nullptr;
 };
 
 }  // namespace Oskavel::Tools

@@ -132,8 +132,18 @@ class AudioPool : public MonoSingleton<Self> {
       if (playing != nullptr) playing->Abort();
       playing = item;
     }
-    item->Hold();
+    self->HoldItem(item);
     return item;
+  }
+
+  /// Hands out a source for a sound the caller plays itself: by `with` when
+  /// it names a bank entry, else the default source; active, out of the pool
+  /// and where it was, or none without a manager or a source. The caller
+  /// gives it back with `ReleaseSound` under its object's name.
+  static engine::AudioSource* TakeSource(const SourceRef& with) {
+    Self* self = Self::Instance();
+    if (self == nullptr) return nullptr;
+    return with.HasEntry() ? self->FromBank(with) : self->FromDefault();
   }
 
   /// Puts a source back on the stack `audioId`, idle under the manager; a
@@ -189,18 +199,26 @@ class AudioPool : public MonoSingleton<Self> {
  private:
   /// The stack of `name`, made when missing.
   Stack& StackOf(const std::string& name) {
-    if (_last.stack == nullptr || *_last.name != name) Remember(_pool.try_emplace(name).first);
+    if (_last.stack == nullptr || !SameName(*_last.name, name)) Remember(_pool.try_emplace(name).first);
     return *_last.stack;
   }
   /// The stack of `name`; null when there is none.
   Stack* FindStack(const std::string& name) {
-    if (_last.stack != nullptr && *_last.name == name) return _last.stack;
+    if (_last.stack != nullptr && SameName(*_last.name, name)) return _last.stack;
     const auto it = _pool.find(name);
     if (it == _pool.end()) return nullptr;
     Remember(it);
     return &it->second;
   }
   void Remember(typename std::map<std::string, Stack>::iterator it) { _last = {&it->first, &it->second}; }
+  /// Template names are short: compared in place rather than by a library call.
+  static bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
 
   template <class R, class F>
   static R Load(F&& load) {

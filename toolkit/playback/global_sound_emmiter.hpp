@@ -38,6 +38,7 @@ class GlobalSoundEmmiter
   [[nodiscard]] static std::shared_ptr<SoundContainer> MakeItem(engine::AudioSource& source, bool loop);
   /// Hooks the release to the pool (and the speaker when `speaker`).
   void HookRelease(SoundContainer& item, bool speaker);
+  void HoldItem(const std::shared_ptr<SoundContainer>& item) { item->Hold(); }
 };
 
 }  // namespace Oskavel::Tools

@@ -7,11 +7,15 @@ namespace Oskavel::Tools {
 TUMBO_COMPONENT(PooledAudioManager, "Oskavel.Tools.PooledAudioManager");
 TUMBO_COMPONENT(AudioController, "Oskavel.Tools.AudioController");
 
-void AudioPlayer::Hold() {
+void AudioPlayer::Start() {
   engine::AudioSource* source = elements.Get();
   const engine::AudioClip* clip = source != nullptr ? source->clip.Get() : nullptr;
   lifetime = clip != nullptr ? clip->length() : 0;
   if (source != nullptr) source->Play();
+}
+
+void AudioPlayer::Hold() {
+  Start();
   if (PooledAudioManager* m = _manager.Get())
     m->Track(std::static_pointer_cast<AudioPlayer>(shared_from_this()));
 }
@@ -48,10 +52,12 @@ void AudioPlayer::Resuming() {
 
 std::shared_ptr<AudioPlayer> PooledAudioManager::MakeItem(engine::AudioSource& source, bool loop) {
   std::shared_ptr<AudioPlayer> item;
-  if (_retiredFront < _retired.size() && _retired[_retiredFront].use_count() == 1) {
-    item = std::move(_retired[_retiredFront++]);
+  if (_retiredCount > 0 && _retired[_retiredHead].use_count() == 1) {
+    item = std::move(_retired[_retiredHead]);
+    _retiredHead = (_retiredHead + 1) % kRetired;
+    --_retiredCount;
     // Back to a new player's state.
-    item->onRelease = {};
+    if (!item->onRelease.empty()) item->onRelease = {};
     item->controllerId.clear();
     item->lifetime = 0;
     item->abort = false;
@@ -62,9 +68,15 @@ std::shared_ptr<AudioPlayer> PooledAudioManager::MakeItem(engine::AudioSource& s
     item = std::make_shared<AudioPlayer>();
   }
   item->elements = &source;
-  item->audioId = source.gameObject().name;
+  // Players are mostly handed out again on the pool they played on.
+  if (const std::string& name = source.gameObject().name; item->audioId != name) item->audioId = name;
   item->loop = loop;
   return item;
+}
+
+void PooledAudioManager::HoldItem(const std::shared_ptr<AudioPlayer>& item) {
+  item->Start();
+  if (item->_manager.Get() == this) Track(item);
 }
 
 void PooledAudioManager::HookRelease(AudioPlayer& item, bool speaker) {
@@ -79,10 +91,10 @@ Poolable PooledAudioManager::Task() {
   return task;
 }
 
-void PooledAudioManager::Track(std::shared_ptr<AudioPlayer> item) {
+void PooledAudioManager::Track(const std::shared_ptr<AudioPlayer>& item) {
   if (item->_slot >= 0) return;
   item->_slot = static_cast<int>(_players.size());
-  _players.push_back(std::move(item));
+  _players.push_back(item);
   // The runner may have been made again since: holding starts its dispatch.
   if (!_stepping || !CoroutineHolder::running()) {
     CoroutineHolder::HoldPoolable(Task());
@@ -109,15 +121,14 @@ std::shared_ptr<AudioPlayer> PooledAudioManager::Untrack(AudioPlayer& item) {
 
 void PooledAudioManager::Retire(std::shared_ptr<AudioPlayer>&& item) {
   if (item == nullptr) return;
-  if (_retiredFront == _retired.size()) {
-    _retired.clear();
-    _retiredFront = 0;
-  } else if (_retiredFront > kRetired) {
-    _retired.erase(_retired.begin(), _retired.begin() + static_cast<std::ptrdiff_t>(_retiredFront));
-    _retiredFront = 0;
+  if (_retired.empty()) _retired.resize(kRetired);
+  // When full, the oldest gives way.
+  _retired[(_retiredHead + _retiredCount) % kRetired] = std::move(item);
+  if (_retiredCount == kRetired) {
+    _retiredHead = (_retiredHead + 1) % kRetired;
+  } else {
+    ++_retiredCount;
   }
-  _retired.push_back(std::move(item));
-  if (_retired.size() - _retiredFront > kRetired) _retired[_retiredFront++].reset();
 }
 
 void PooledAudioManager::Squeeze() {

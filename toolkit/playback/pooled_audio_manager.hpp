@@ -46,6 +46,8 @@ class AudioPlayer : public PlayerOf<engine::Handle<engine::AudioSource>> {
   /// Lifetime = the clip's length; starts the source; the manager steps the
   /// player from now on.
   void Hold() override;
+  /// What `Hold` does but the stepping.
+  void Start();
   /// Stops the player without `Releasing()` and without `onRelease`: the
   /// manager steps it no more. (Audio players are not runner tasks: this
   /// stands for the base's.)
@@ -80,6 +82,8 @@ class PooledAudioManager
   [[nodiscard]] std::shared_ptr<AudioPlayer> MakeItem(engine::AudioSource& source, bool loop);
   /// Ties the item's end to this pool (and the speaker when `speaker`).
   void HookRelease(AudioPlayer& item, bool speaker);
+  /// `item->Hold()`, given the owner the manager keeps.
+  void HoldItem(const std::shared_ptr<AudioPlayer>& item);
 
  protected:
   void Deinit() override;
@@ -87,7 +91,7 @@ class PooledAudioManager
  private:
   friend class AudioPlayer;
   /// Steps `item` from now on (registering the task when needed).
-  void Track(std::shared_ptr<AudioPlayer> item);
+  void Track(const std::shared_ptr<AudioPlayer>& item);
   /// Stops stepping `item`; hands back the list's reference.
   std::shared_ptr<AudioPlayer> Untrack(AudioPlayer& item);
   /// The runner task: steps every player; false once none is left.
@@ -103,9 +107,11 @@ class PooledAudioManager
   /// untracked one; during a walk that place stays empty until the walk ends.
   std::vector<std::shared_ptr<AudioPlayer>> _players;
   size_t _emptySlots = 0;
-  /// Ended players from `_retiredFront` on, oldest first; at most `kRetired`.
+  /// Ended players, a ring of `kRetired` places: `_retiredCount` of them from
+  /// `_retiredHead` on, oldest first.
   std::vector<std::shared_ptr<AudioPlayer>> _retired;
-  size_t _retiredFront = 0;
+  size_t _retiredHead = 0;
+  size_t _retiredCount = 0;
   static constexpr size_t kRetired = 256;
   bool _walking = false;
   /// The task is registered on the runner.

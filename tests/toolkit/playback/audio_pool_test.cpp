@@ -105,6 +105,23 @@ TYPED_TEST(AudioPools, SourcesGoBackWhenTheClipEndsAndAreReused) {
       << "two default copies and the folder template's copy, nothing more";
 }
 
+TYPED_TEST(AudioPools, TakenSourcesComeBackThroughReleaseSound) {
+  using Manager = typename TestFixture::Manager;
+  engine::AudioSource* taken = Manager::TakeSource({});
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(taken->gameObject().activeSelf());
+  EXPECT_EQ(this->Idle("AudioPool"), 0u) << "out of the pool";
+  this->Step(30);
+  EXPECT_TRUE(taken->gameObject().activeSelf()) << "nothing takes it back but its taker";
+  this->manager().ReleaseSound(taken->gameObject().name, taken);
+  EXPECT_FALSE(taken->gameObject().activeSelf());
+  EXPECT_EQ(this->Idle("AudioPool"), 1u);
+  EXPECT_EQ(Manager::TakeSource({}), taken) << "handed out again";
+  engine::AudioSource* banked = Manager::TakeSource(this->With(0));
+  ASSERT_NE(banked, nullptr);
+  EXPECT_EQ(banked->gameObject().name, "Loud");
+}
+
 struct BankCase {
   const char* what;
   int clip;
