@@ -53,15 +53,16 @@ constexpr int kBatch = 100;
 void BM_PooledSources(benchmark::State& state) {
   AudioBench b;
   auto* manager = PooledAudioManager::Instance();
+  const DataEnum_AudioSourceBank defaultSource;
   std::vector<engine::AudioSource*> taken(kBatch);
   // Fill the pool once, as a level does on its first sounds.
-  for (auto& s : taken) s = PooledAudioManager::TakeSource({});
+  for (auto& s : taken) s = PooledAudioManager::TakeSource(defaultSource);
   b.world.Frame(0);
   for (auto* s : taken) manager->ReleaseSound(s->gameObject().name, s);
   for (auto _ : state) {
     for (int done = 0; done < kSources; done += kBatch) {
       for (auto& s : taken) {
-        s = PooledAudioManager::TakeSource({});
+        s = PooledAudioManager::TakeSource(defaultSource);
         s->clip = b.clip.get();
         s->Play();
       }

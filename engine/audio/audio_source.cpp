@@ -39,18 +39,23 @@ void AudioSource::Awake() {
 
 void AudioSource::OnEnable() {
   if (_system == nullptr) return;
-  _system->Register(*this);
+  if (_slot >= 0) {
+    _stepped = true;  // still listed
+  } else {
+    _system->Register(*this);
+  }
   if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
-  if (_system != nullptr) _system->Unregister(*this);
+  _stepped = false;
 }
 
 void AudioSource::OnDestroy() {
   if (_system == nullptr) return;
   Stop();
+  _system->Forget(*this);
   _system->ReleaseVoice(_voice);
   _voice = 0;
 }
@@ -60,9 +65,10 @@ bool AudioSource::isPlaying() const { return !_paused && (_main || !_oneShots.em
 void AudioSource::Play() { PlayDelayed(0); }
 
 void AudioSource::PlayDelayed(float seconds) {
-  // A source that is not enabled is not stepped, so it could never end.
+  // A source that is not enabled is not stepped, so it could never end. One
+  // the system steps is enabled, or being disabled now, which stops it.
   AudioClip* current = clip.Get();
-  if (current == nullptr || _system == nullptr || !isActiveAndEnabled()) return;
+  if (current == nullptr || _system == nullptr || (!_stepped && !isActiveAndEnabled())) return;
   if (_main) _time = 0;
   _main = true;
   _paused = false;

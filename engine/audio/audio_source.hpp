@@ -132,7 +132,11 @@ class AudioSource final : public Component {
   bool _start = false;
   /// `SetTime` moved a started voice; the next `Sync` seeks it.
   bool _seek = false;
-  int _slot = -1;  // place in the system's list of enabled sources
+  /// Place in the system's list of sources, which may hold it for the rest
+  /// of a frame after it was disabled; −1 when not listed.
+  int _slot = -1;
+  /// Enabled: the system steps it.
+  bool _stepped = false;
   /// The clip the voice was started with.
   Handle<AudioClip> _playing;
   std::vector<OneShot> _oneShots;

@@ -245,11 +245,22 @@ const std::vector<float>& AudioSystem::rendered() const { return _impl->rendered
 void AudioSystem::ClearRendered() { _impl->rendered.clear(); }
 
 void AudioSystem::EndFrame(World& world) {
+  std::vector<AudioSource*>& sources = _impl->sources;
+  // Sources disabled during the frame leave the list.
+  size_t kept = 0;
+  for (AudioSource* source : sources) {
+    if (source->_stepped) {
+      source->_slot = static_cast<int>(kept);
+      sources[kept++] = source;
+    } else {
+      source->_slot = -1;
+    }
+  }
+  sources.resize(kept);
   if (!_impl->open) return;
   _impl->Bind();
   const float seconds = world.clock().unscaledDeltaTime();
   _impl->UpdateListener();
-  std::vector<AudioSource*>& sources = _impl->sources;
   for (size_t i = 0; i < sources.size(); ++i) sources[i]->RunDelay(seconds);
   for (size_t i = 0; i < sources.size(); ++i) sources[i]->Sync();
   _impl->Render(seconds);
@@ -341,12 +352,14 @@ void AudioSystem::StopVoice(unsigned voice) {
 }
 
 void AudioSystem::Register(AudioSource& source) {
+  source._stepped = true;
   if (source._slot >= 0) return;
   source._slot = static_cast<int>(_impl->sources.size());
   _impl->sources.push_back(&source);
 }
 
-void AudioSystem::Unregister(AudioSource& source) {
+void AudioSystem::Forget(AudioSource& source) {
+  source._stepped = false;
   const int slot = source._slot;
   if (slot < 0) return;
   std::vector<AudioSource*>& sources = _impl->sources;

@@ -112,8 +112,13 @@ class AudioSystem final : public WorldSystem {
   /// Stops and unbinds the clip.
   void StopVoice(unsigned voice);
 
+  /// Lists an enabled source for the end-of-frame steps. A disabled source
+  /// stays listed, unstepped, until the end of the frame drops it, so one
+  /// disabled and enabled again within a frame changes no list
+  /// (`AudioSource::OnEnable`/`OnDisable`). `Forget` drops one at once (a
+  /// destroyed source).
   void Register(AudioSource& source);
-  void Unregister(AudioSource& source);
+  void Forget(AudioSource& source);
   void Register(AudioListener& listener);
   void Unregister(AudioListener& listener);
 

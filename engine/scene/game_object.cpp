@@ -18,8 +18,8 @@ GameObject::~GameObject() {
 bool GameObject::activeInHierarchy() const { return _activeSelf && ParentsActive(); }
 
 bool GameObject::ParentsActive() const {
-  for (const Transform* t = _transform->parent(); t != nullptr; t = t->parent()) {
-    if (!t->gameObject()._activeSelf) return false;
+  for (const GameObject* o = _parentObject; o != nullptr; o = o->_parentObject) {
+    if (!o->_activeSelf) return false;
   }
   return true;
 }

@@ -24,14 +24,18 @@ struct ComponentType;
 struct Scene;
 
 class GameObject final : public Object {
-  // First, so that activation and component lookups read one cache line.
-  World* _world = nullptr;
-  Transform* _transform = nullptr;
+  // First (the flags fill the base's tail), so that activation and component
+  // lookups read one cache line.
   bool _activeSelf = true;
   bool _isTemplate = false;
   bool _destroyQueued = false;
-  int _sceneHandle = 0;
+  Transform* _transform = nullptr;
+  /// The object of the transform's parent, kept by `Transform::SetParent`:
+  /// the active test walks these without reading the transforms.
+  GameObject* _parentObject = nullptr;
   std::vector<std::unique_ptr<Component>> _components;
+  World* _world = nullptr;
+  int _sceneHandle = 0;
 
  public:
   ~GameObject() override;

@@ -151,6 +151,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
   if (_parent) _parent->RemoveChild(this);
   _parent = parent;
+  gameObject()._parentObject = parent != nullptr ? &parent->gameObject() : nullptr;
   if (parent) {
     parent->_children.push_back(this);
     gameObject()._sceneHandle = parent->root().gameObject()._sceneHandle;

@@ -246,7 +246,7 @@ void World::Activate(GameObject& object) {
       Wake(*c);
       if (!stillActive()) return;
     }
-    if (c->_enabled) Enable(*c);
+    if (c->_enabled && !c->_enabledCalled) Enable(*c);
   }
   Transform& t = object.transform();
   for (size_t i = 0; i < t._children.size(); ++i) {
@@ -260,7 +260,7 @@ void World::Deactivate(GameObject& object) {
   for (size_t i = 1; i < object._components.size(); ++i) {
     Component* c = object._components[i].get();
     if (c == nullptr) continue;
-    Disable(*c);
+    if (c->_enabledCalled) Disable(*c);
     if (c->_hasRoutines) _routines.StopOwnedBy(c);
   }
   Transform& t = object.transform();

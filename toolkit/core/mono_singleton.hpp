@@ -59,6 +59,8 @@ class MonoSingleton : public engine::MonoBehaviour {
     bool quit = false;
   };
   static State& Shared() { return detail::TypeState<State>(); }
+  /// `Instance` when none is registered: under the lock.
+  static T* FindOrCreate();
   static std::recursive_mutex& Lock() {
     static std::recursive_mutex lock;
     return lock;
@@ -72,6 +74,11 @@ class MonoSingleton : public engine::MonoBehaviour {
 template <class T>
 T* MonoSingleton<T>::Instance() {
   if (T* registered = Shared()._instance.Get()) return registered;
+  return FindOrCreate();
+}
+
+template <class T>
+T* MonoSingleton<T>::FindOrCreate() {
   std::lock_guard<std::recursive_mutex> guard(Lock());
   State& s = Shared();
   if (s._instance.Get() != nullptr || s.quit) return s._instance.Get();

@@ -30,6 +30,8 @@
 /// A bank reference whose `index` is outside its bank plays nothing as a
 /// clip, and counts as no bank as a source template.
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -213,9 +215,19 @@ class AudioPool : public MonoSingleton<Self> {
   void Remember(typename std::map<std::string, Stack>::iterator it) { _last = {&it->first, &it->second}; }
   /// Template names are short: compared in place rather than by a library call.
   static bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i]) return false;
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    for (; n >= 8; n -= 8, p += 8, q += 8) {
+      uint64_t x = 0;
+      uint64_t y = 0;
+      std::memcpy(&x, p, 8);
+      std::memcpy(&y, q, 8);
+      if (x != y) return false;
+    }
+    for (; n > 0; --n) {
+      if (*p++ != *q++) return false;
     }
     return true;
   }

@@ -173,6 +173,20 @@ TEST_F(AudioPlayback, WhatIsAskedWithinAFrameReachesTheOutputAtItsEnd) {
            SameFrameCase{"Play then Pause", [](AudioSource& s) { s.Pause(); }, -1},
            SameFrameCase{"Play, Stop, Play", [](AudioSource& s) { s.Stop(), s.Play(); }, 0},
            SameFrameCase{"Play, Pause, UnPause", [](AudioSource& s) { s.Pause(), s.UnPause(); }, 0},
+           SameFrameCase{"Play then deactivate", [](AudioSource& s) { s.gameObject().SetActive(false); }, -1},
+           SameFrameCase{"Play, deactivate, activate, Play",
+                         [](AudioSource& s) {
+                           s.gameObject().SetActive(false);
+                           s.gameObject().SetActive(true);
+                           s.Play();
+                         },
+                         0},
+           SameFrameCase{"Play, deactivate, destroy",
+                         [](AudioSource& s) {
+                           s.gameObject().SetActive(false);
+                           engine::Destroy(&s.gameObject());
+                         },
+                         -1, true},
            SameFrameCase{"Play then destroy its object",
                          [](AudioSource& s) { engine::Destroy(&s.gameObject()); }, -1, true},
            SameFrameCase{"Play then destroy the object above it",
