@@ -88,6 +88,47 @@ TEST_F(WorldCallbacks, InactiveObjectsWakeWhenActivated) {
   EXPECT_EQ(calls.back(), "r:OnDisable");
 }
 
+/// Deactivates `target` when enabled.
+class Deactivator : public Component {
+ public:
+  Handle<GameObject> target;
+  void OnEnable() override {
+    if (GameObject* t = target.Get()) t->SetActive(false);
+  }
+};
+TUMBO_COMPONENT(Deactivator, "Tests.Deactivator");
+
+TEST_F(WorldCallbacks, ACallBackThatDeactivatesEndsTheActivationThere) {
+  struct Case {
+    const char* what;
+    /// The deactivator sits on the first child (else on the root, first).
+    bool onChild;
+    std::vector<std::string> calls;
+  };
+  for (const Case& c : {
+           Case{"the object deactivates itself", false, {}},
+           Case{"a child deactivates its parent", true, {"root:Awake", "root:OnEnable", "root:OnDisable"}},
+       }) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    GameObject* root = world().CreateGameObject("Root");
+    root->SetActive(false);
+    GameObject* a = world().CreateGameObject("A");
+    GameObject* b = world().CreateGameObject("B");
+    a->transform().SetParent(&root->transform());
+    b->transform().SetParent(&root->transform());
+    (c.onChild ? a : root)->AddComponent<Deactivator>()->target = root;
+    root->AddComponent<Recorder>()->label = "root";
+    a->AddComponent<Recorder>()->label = "a";
+    b->AddComponent<Recorder>()->label = "b";
+    root->SetActive(true);
+    EXPECT_FALSE(root->activeSelf());
+    EXPECT_EQ(calls, c.calls) << "nothing below an inactive object wakes or is enabled";
+    world().Destroy(root);
+    Step();
+  }
+}
+
 TEST_F(WorldCallbacks, AnUpdateThatThrowsIsLoggedAndTheFrameGoesOn) {
   Recorder* a = world().CreateGameObject("A")->AddComponent<Recorder>();
   Recorder* b = world().CreateGameObject("B")->AddComponent<Recorder>();
