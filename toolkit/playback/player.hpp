@@ -109,7 +109,7 @@ class PlayerOf : public Player {
   void Hold() override { HoldAs(this); }
   /// Stops the player without `Releasing()` and without `onRelease`.
   void ReleasePoolable() {
-    CoroutineHolder::ReleasePoolable(_task);
+    if (_task != nullptr) CoroutineHolder::ReleasePoolable(_task(this));
     const auto last = detail::TaskKeeper::Take(this);
   }
 
@@ -119,8 +119,8 @@ class PlayerOf : public Player {
   template <class Self>
   void HoldAs(Self* /*self*/) {
     detail::TaskKeeper::Keep(shared_from_this());
-    _task = Poolable::Of<&PlayerOf::template StepAs<Self>>(this);
-    CoroutineHolder::HoldPoolable(_task);
+    _task = [](PlayerOf* player) { return Poolable::Of<&PlayerOf::template StepAs<Self>>(player); };
+    CoroutineHolder::HoldPoolable(_task(this));
   }
   /// Steps 1 to 3 of a step with `Self`'s operations: false once the
   /// player is to be released. Players stepped by their own manager call it
@@ -161,8 +161,9 @@ class PlayerOf : public Player {
     onRelease.Invoke(*this);
   }
 
-  /// The task the player registered.
-  Poolable _task;
+  /// Makes the task the player registered (a function, not the task: the
+  /// fields a step reads stay close together).
+  Poolable (*_task)(PlayerOf*) = nullptr;
 };
 
 }  // namespace Oskavel::Tools
