@@ -39,11 +39,7 @@ void AudioSource::Awake() {
 
 void AudioSource::OnEnable() {
   if (_system == nullptr) return;
-  if (_slot >= 0) {
-    _stepped = true;  // still listed
-  } else {
-    _system->Register(*this);
-  }
+  _system->Register(*this);
   if (playOnAwake) Play();
 }
 

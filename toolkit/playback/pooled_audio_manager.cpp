@@ -76,7 +76,7 @@ std::shared_ptr<AudioPlayer> PooledAudioManager::MakeItem(engine::AudioSource& s
 
 void PooledAudioManager::HoldItem(const std::shared_ptr<AudioPlayer>& item) {
   item->Start();
-  if (item->_manager.Get() == this) Track(item);
+  Track(item);
 }
 
 void PooledAudioManager::HookRelease(AudioPlayer& item, bool speaker) {

@@ -82,7 +82,8 @@ class PooledAudioManager
   [[nodiscard]] std::shared_ptr<AudioPlayer> MakeItem(engine::AudioSource& source, bool loop);
   /// Ties the item's end to this pool (and the speaker when `speaker`).
   void HookRelease(AudioPlayer& item, bool speaker);
-  /// `item->Hold()`, given the owner the manager keeps.
+  /// `item->Hold()` for an item hooked to this manager, given the owner the
+  /// manager keeps.
   void HoldItem(const std::shared_ptr<AudioPlayer>& item);
 
  protected:
