@@ -170,6 +170,25 @@ class AudioPool : public MonoSingleton<Self> {
   }
 
  protected:
+  /// Template names are short: compared in place rather than by a library call.
+  static bool SameName(const std::string& a, const std::string& b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    for (; n >= 8; n -= 8, p += 8, q += 8) {
+      uint64_t x = 0;
+      uint64_t y = 0;
+      std::memcpy(&x, p, 8);
+      std::memcpy(&y, q, 8);
+      if (x != y) return false;
+    }
+    for (; n > 0; --n) {
+      if (*p++ != *q++) return false;
+    }
+    return true;
+  }
+
   void Init() override {
     _pool.clear();
     _last = {};
@@ -213,24 +232,6 @@ class AudioPool : public MonoSingleton<Self> {
     return &it->second;
   }
   void Remember(typename std::map<std::string, Stack>::iterator it) { _last = {&it->first, &it->second}; }
-  /// Template names are short: compared in place rather than by a library call.
-  static bool SameName(const std::string& a, const std::string& b) {
-    size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    for (; n >= 8; n -= 8, p += 8, q += 8) {
-      uint64_t x = 0;
-      uint64_t y = 0;
-      std::memcpy(&x, p, 8);
-      std::memcpy(&y, q, 8);
-      if (x != y) return false;
-    }
-    for (; n > 0; --n) {
-      if (*p++ != *q++) return false;
-    }
-    return true;
-  }
 
   template <class R, class F>
   static R Load(F&& load) {

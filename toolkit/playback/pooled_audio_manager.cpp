@@ -69,7 +69,7 @@ std::shared_ptr<AudioPlayer> PooledAudioManager::MakeItem(engine::AudioSource& s
   }
   item->elements = &source;
   // Players are mostly handed out again on the pool they played on.
-  if (const std::string& name = source.gameObject().name; item->audioId != name) item->audioId = name;
+  if (const std::string& name = source.gameObject().name; !SameName(item->audioId, name)) item->audioId = name;
   item->loop = loop;
   return item;
 }
