@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the optimised build
 # and the address/undefined-behaviour sanitizer build (or only the presets
-# named as arguments), then the short reliability runs.
+# named as arguments), each test program once more shuffled and repeated in
+# one process, then the short reliability runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -14,6 +15,12 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset" -j"$jobs"
   echo "== $preset: test"
   ctest --preset "$preset" -j"$jobs"
+  echo "== $preset: every test program once more, shuffled, twice over, in one process"
+  for program in build/"$preset"/tests/*_tests; do
+    TUMBO_SOURCE_DIR="$PWD" "$program" --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 >"/tmp/tumbo-$preset-$(basename "$program").log" 2>&1 ||
+      { cat "/tmp/tumbo-$preset-$(basename "$program").log"; echo "$program failed shuffled"; exit 1; }
+    tail -n 1 "/tmp/tumbo-$preset-$(basename "$program").log"
+  done
 done
 if [ -x scripts/reliability.sh ]; then
   echo "== reliability (short)"

@@ -49,7 +49,8 @@ class Application {
   [[nodiscard]] static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
 
-  /// Back to the defaults (the world does this when it is torn down).
+  /// Back to the defaults. Settings are process-wide and outlive every world
+  /// (a world's end never resets them); a test that changes one restores it.
   static void ResetForTests();
 };
 

@@ -1,6 +1,5 @@
 #include "engine/input/input.hpp"
 
-#include <set>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -11,11 +10,14 @@
 namespace engine {
 namespace {
 
-/// Logs `message` + `name` the first time this name is asked for.
+/// Logs `message` + `name` once per world (see `InputSystem::ReportUnknownOnce`);
+/// without a current world every ask is logged.
 void ReportUnknownOnce(std::string_view message, std::string_view name) {
-  static std::set<std::string, std::less<>> reported;
-  const std::string line = std::string(message) + std::string(name);
-  if (reported.insert(line).second) Log::Error(line);
+  if (InputSystem* s = Input::system()) {
+    s->ReportUnknownOnce(message, name);
+  } else {
+    Log::Error(std::string(message) + std::string(name));
+  }
 }
 
 std::optional<KeyCode> KeyNamed(std::string_view name) {

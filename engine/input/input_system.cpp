@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/log.hpp"
 #include "engine/input/input_button.hpp"
 
 namespace engine {
@@ -242,6 +243,13 @@ bool InputSystem::anyKeyDown() const {
   if (_reset) return false;
   const auto down = [](const Switch& s) { return s.down; };
   return std::any_of(_keys.begin(), _keys.end(), down) || std::any_of(_mouse.begin(), _mouse.end(), down);
+}
+
+void InputSystem::ReportUnknownOnce(std::string_view message, std::string_view name) {
+  std::string line = std::string(message) + std::string(name);
+  if (_reportedUnknown.contains(line)) return;
+  Log::Error(line);
+  _reportedUnknown.insert(std::move(line));
 }
 
 }  // namespace engine

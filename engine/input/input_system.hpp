@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +98,11 @@ class InputSystem final : public WorldSystem {
   [[nodiscard]] Vector2Int screenSize() const { return _screenSize; }
   void SetScreenSize(Vector2Int size) { _screenSize = size; }
 
+  /// Logs `message` + `name` at error level the first time this world asks
+  /// for that unknown key or button name; later asks stay silent. Each world
+  /// keeps its own list, so a new world (a test, a new run) reports again.
+  void ReportUnknownOnce(std::string_view message, std::string_view name);
+
  private:
   struct Switch {
     bool held = false;
@@ -133,6 +140,7 @@ class InputSystem final : public WorldSystem {
   Vector2 _mousePosition{0, 0};
   Vector2Int _screenSize{1280, 720};
   bool _reset = false;
+  std::set<std::string, std::less<>> _reportedUnknown;
 };
 
 }  // namespace engine

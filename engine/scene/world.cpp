@@ -4,7 +4,6 @@
 #include <cassert>
 #include <map>
 
-#include "engine/app/application.hpp"
 #include "engine/app/source_tree.hpp"
 #include "engine/scene/asset_store.hpp"
 #include "engine/scene/component_type.hpp"
@@ -85,7 +84,6 @@ World::~World() {
   _assets.reset();
   _scenes.reset();
   for (const auto& hook : TeardownHooks()) hook();
-  Application::ResetForTests();
   detail::gCurrentWorld = _previous == this ? nullptr : _previous;
   RoutineScheduler::SetCurrent(detail::gCurrentWorld ? &detail::gCurrentWorld->_routines : nullptr);
 }

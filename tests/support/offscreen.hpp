@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/render/display.hpp"
+#include "engine/render/screen.hpp"
 
 namespace support {
 
@@ -34,6 +35,9 @@ inline engine::Display* OffscreenDisplay(int width, int height, std::string& rea
     display = opened.release();
   }
   if (display->width() != width || display->height() != height) display->Resize(width, height);
+  // The screen size is process-wide and other fixtures change it: the test
+  // that takes the display draws into it, so the screen is its size.
+  engine::Screen::SetSize(width, height);
   display->BeginFrame();
   display->graphics().ResetStats();
   return display;

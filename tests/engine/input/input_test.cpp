@@ -79,14 +79,17 @@ TEST(Input, ReadsNothingWithoutAWorld) {
   EXPECT_EQ(Input::mousePosition(), (engine::Vector3{0, 0, 0}));
 }
 
-TEST(Input, UnknownNamesReadFalseAndLogOncePerName) {
-  engine::LogCapture log;
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(Input::GetKey("hyper"));
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+TEST_F(InputInWorld, UnknownNamesReadFalseAndLogOncePerNameInEachWorld) {
+  for (int run = 0; run < 2; ++run) {
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FALSE(Input::GetKey("hyper"));
+      EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    }
+    EXPECT_EQ(log.Count("Unknown key name: hyper"), 1) << "world " << run;
+    EXPECT_EQ(log.Count("Input button is not set up: Fire1"), 1) << "world " << run;
+    Restart();
   }
-  EXPECT_EQ(log.Count("Unknown key name: hyper"), 1);
-  EXPECT_EQ(log.Count("Input button is not set up: Fire1"), 1);
 }
 
 }  // namespace

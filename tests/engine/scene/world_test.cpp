@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/application.hpp"
 #include "engine/core/error.hpp"
 #include "engine/scene/component_type.hpp"
 #include "support/world_fixture.hpp"
@@ -214,6 +215,17 @@ TEST_F(WorldCallbacks, FindsComponentsOnChildrenParentsAndScenes) {
   b->SetActive(true);
   EXPECT_EQ(engine::GameObject::Find("C"), c);
   EXPECT_EQ(a->transform().Find("B/C"), &c->transform());
+}
+
+TEST_F(WorldCallbacks, AWorldsEndKeepsTheApplicationSettings) {
+  // tumbo sets these from its options once; a new world must not undo them.
+  engine::Application::SetSystemLanguage("French");
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  engine::Application::SetTargetFrameRate(30);
+  Restart();
+  EXPECT_EQ(engine::Application::systemLanguage(), "French");
+  EXPECT_EQ(engine::Application::internetReachability(), engine::NetworkReachability::NotReachable);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 30);
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
