@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ struct Options {
   float dt = 1.0f / 60.0f;
   std::filesystem::path recording;
   std::filesystem::path dataDir;
+  std::optional<engine::SystemLanguage> language;
+  std::optional<engine::NetworkReachability> reachability;
   uint64_t seed = 12345;
   int width = 1280;
   int height = 720;
@@ -54,6 +57,10 @@ void Usage() {
       "  --dt SECONDS      frame time (default 1/60)\n"
       "  --record FILE     replay an input recording\n"
       "  --data DIR        persistent data folder\n"
+      "  --language NAME   system language (English, French, ChineseSimplified, ...;\n"
+      "                    default: from LC_ALL, LC_MESSAGES or LANG)\n"
+      "  --reachability none|carrier|lan\n"
+      "                    network reachability (default: $TUMBO_REACHABILITY, else lan)\n"
       "  --seed N          seed of the game's generator\n"
       "  --window          open a window (default when there is a display)\n"
       "  --headless        draw offscreen and write PNG pictures\n"
@@ -125,6 +132,12 @@ bool Parse(int argc, char** argv, Options& o) {
       o.recording = std::string(value());
     } else if (arg == "--data") {
       o.dataDir = std::string(value());
+    } else if (arg == "--language") {
+      o.language = engine::SystemLanguageNamed(value());
+      ok = o.language.has_value();
+    } else if (arg == "--reachability") {
+      o.reachability = engine::NetworkReachabilityNamed(value());
+      ok = o.reachability.has_value();
     } else if (arg == "--seed") {
       ok = ParseNumber(value(), o.seed);
     } else {
@@ -239,6 +252,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  if (options.language) engine::Application::SetSystemLanguage(*options.language);
+  if (options.reachability) engine::Application::SetInternetReachability(*options.reachability);
   try {
     return Play(options);
   } catch (const engine::Error& e) {

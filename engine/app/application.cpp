@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/app/player_prefs.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -16,9 +17,9 @@ struct AppState {
   bool recordUrls = false;
   std::vector<std::string> urls;
   std::string productName = "Tumbo Kruffel";
-  std::optional<std::string> language;
+  std::optional<SystemLanguage> language;
   std::optional<std::filesystem::path> dataPath;
-  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  std::optional<NetworkReachability> reachability;
   int targetFrameRate = -1;
 };
 
@@ -27,21 +28,14 @@ AppState& State() {
   return state;
 }
 
-std::string LanguageFromLocale(const char* lang) {
-  if (lang == nullptr || lang[0] == '\0') return "English";
-  const std::string code(lang, 2);
-  static const std::pair<const char*, const char*> kNames[] = {
-      {"en", "English"}, {"fr", "French"},    {"de", "German"},  {"es", "Spanish"},  {"it", "Italian"},
-      {"pt", "Portuguese"}, {"nl", "Dutch"},  {"ru", "Russian"}, {"ja", "Japanese"}, {"zh", "Chinese"},
-      {"ko", "Korean"},  {"pl", "Polish"},    {"sv", "Swedish"}, {"da", "Danish"},   {"fi", "Finnish"},
-      {"no", "Norwegian"}, {"nb", "Norwegian"}, {"tr", "Turkish"}, {"ar", "Arabic"}, {"cs", "Czech"}};
-  for (const auto& [c, name] : kNames) {
-    if (code == c) return name;
-  }
-  return "English";
-}
-
 }  // namespace
+
+std::optional<NetworkReachability> NetworkReachabilityNamed(std::string_view name) {
+  if (name == "none") return NetworkReachability::NotReachable;
+  if (name == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
+  if (name == "lan") return NetworkReachability::ReachableViaLocalAreaNetwork;
+  return std::nullopt;
+}
 
 void Application::Quit() {
   Log::Info("Application quit requested");
@@ -76,14 +70,15 @@ const std::vector<std::string>& Application::OpenedUrls() { return State().urls;
 std::string Application::productName() { return State().productName; }
 void Application::SetProductName(std::string name) { State().productName = std::move(name); }
 
-std::string Application::systemLanguage() {
-  const AppState& state = State();
-  if (state.language) return *state.language;
-  const char* lang = std::getenv("LANGUAGE");
-  if (lang == nullptr || lang[0] == '\0') lang = std::getenv("LANG");
-  return LanguageFromLocale(lang);
+SystemLanguage Application::systemLanguage() {
+  if (const auto& set = State().language) return *set;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* locale = std::getenv(variable);
+    if (locale != nullptr && locale[0] != '\0') return SystemLanguageFromLocale(locale);
+  }
+  return SystemLanguageFromLocale("");
 }
-void Application::SetSystemLanguage(std::string language) { State().language = std::move(language); }
+void Application::SetSystemLanguage(SystemLanguage language) { State().language = language; }
 
 std::string Application::persistentDataPath() {
   const AppState& state = State();
@@ -105,7 +100,14 @@ std::string Application::persistentDataPath() {
 }
 void Application::SetPersistentDataPath(std::filesystem::path path) { State().dataPath = std::move(path); }
 
-NetworkReachability Application::internetReachability() { return State().reachability; }
+NetworkReachability Application::internetReachability() {
+  if (const auto& set = State().reachability) return *set;
+  const char* text = std::getenv("TUMBO_REACHABILITY");
+  if (text == nullptr || text[0] == '\0') return NetworkReachability::ReachableViaLocalAreaNetwork;
+  if (const auto named = NetworkReachabilityNamed(text)) return *named;
+  Log::Error(std::string("TUMBO_REACHABILITY: \"") + text + "\" is not none, carrier or lan; reading a local network");
+  return NetworkReachability::ReachableViaLocalAreaNetwork;
+}
 void Application::SetInternetReachability(NetworkReachability r) { State().reachability = r; }
 
 int Application::targetFrameRate() { return State().targetFrameRate; }
@@ -116,8 +118,9 @@ void Application::ResetForTests() {
   state.quit = false;
   state.urls.clear();
   state.language.reset();
-  state.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  state.reachability.reset();
   state.targetFrameRate = -1;
+  PlayerPrefs::ResetForTests();
 }
 
 }  // namespace engine

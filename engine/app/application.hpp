@@ -1,16 +1,25 @@
 #pragma once
 /// Application services: quit, URLs, identity, language, the persistent data
-/// directory, reachability and the frame-rate target. Process-wide; tests
-/// override what the host would otherwise decide.
+/// directory, reachability and the frame-rate target (the preferences are in
+/// player_prefs.hpp). Process-wide; tests override what the host would
+/// otherwise decide.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/app/system_language.hpp"
 
 namespace engine {
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 enum class RuntimePlatform { Android, WindowsPlayer, IPhonePlayer, LinuxPlayer };
+
+/// The reachability a setting names: "none", "carrier" (a mobile data
+/// network) or "lan" (a local network); none for any other text.
+[[nodiscard]] std::optional<NetworkReachability> NetworkReachabilityNamed(std::string_view name);
 
 class Application {
  public:
@@ -31,10 +40,12 @@ class Application {
   /// The build identifies itself as an Android build.
   [[nodiscard]] static RuntimePlatform platform() { return RuntimePlatform::Android; }
 
-  /// English name of the system language ("English", "French", ...), from
-  /// LANG unless set.
-  [[nodiscard]] static std::string systemLanguage();
-  static void SetSystemLanguage(std::string language);
+  /// The system language: the one set (tumbo's --language option, tests),
+  /// else that of the locale in the first non-empty of LC_ALL, LC_MESSAGES
+  /// and LANG (see `SystemLanguageFromLocale`; none set reads as English).
+  /// Read from the environment at every call.
+  [[nodiscard]] static SystemLanguage systemLanguage();
+  static void SetSystemLanguage(SystemLanguage language);
 
   /// Per-user data folder: $TUMBO_DATA_DIR, else $XDG_DATA_HOME/tumbo, else
   /// ~/.local/share/tumbo. `SetPersistentDataPath` overrides it (tumbo's
@@ -42,6 +53,10 @@ class Application {
   [[nodiscard]] static std::string persistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
 
+  /// The reachability set (tumbo's --reachability option, tests), else the
+  /// one $TUMBO_REACHABILITY names (`NetworkReachabilityNamed`), else a local
+  /// network. A value of $TUMBO_REACHABILITY that names none is logged at
+  /// error level and reads as a local network.
   [[nodiscard]] static NetworkReachability internetReachability();
   static void SetInternetReachability(NetworkReachability reachability);
 
@@ -49,8 +64,10 @@ class Application {
   [[nodiscard]] static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
 
-  /// Back to the defaults. Settings are process-wide and outlive every world
-  /// (a world's end never resets them); a test that changes one restores it.
+  /// Back to the defaults, forgetting the preferences in memory
+  /// (`PlayerPrefs::ResetForTests`). Settings are process-wide and outlive
+  /// every world (a world's end never resets them); a test that changes one
+  /// restores it.
   static void ResetForTests();
 };
 

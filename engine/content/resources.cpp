@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/error.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/whole_file.hpp"
 #include "engine/scene/asset_store.hpp"
 #include "engine/scene/scene_loader.hpp"
 
@@ -24,6 +27,10 @@ AssetTypeRegistry& Types() {
 }
 
 std::filesystem::path Root(const World& world) { return world.contentRoot() / "resources"; }
+
+bool Lists(const std::vector<std::string>& sorted, const std::string& path) {
+  return std::binary_search(sorted.begin(), sorted.end(), path);
+}
 
 const bool kLoaderRegistered = [] {
   AssetStore::RegisterLoader("resources", [](World& world, const std::string& path) -> Object* {
@@ -61,22 +68,45 @@ const std::vector<std::string>& ResourceIndex::paths() {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    const std::filesystem::path extension = it->path().extension();
+    if (!it->is_regular_file() || (extension != ".json" && extension != ".txt")) continue;
     std::filesystem::path relative = std::filesystem::relative(it->path(), root);
     relative.replace_extension();
-    _paths.push_back(relative.generic_string());
+    (extension == ".json" ? _jsonPaths : _textPaths).push_back(relative.generic_string());
   }
-  std::sort(_paths.begin(), _paths.end());
+  std::sort(_jsonPaths.begin(), _jsonPaths.end());
+  std::sort(_textPaths.begin(), _textPaths.end());
+  std::set_union(_jsonPaths.begin(), _jsonPaths.end(), _textPaths.begin(), _textPaths.end(),
+                 std::back_inserter(_paths));
   return _paths;
 }
 
 Object* ResourceIndex::Load(const std::string& path) {
   if (const auto it = _loaded.find(path); it != _loaded.end()) return it->second;
-  const auto& all = paths();
-  if (!std::binary_search(all.begin(), all.end(), path)) return nullptr;
-  Object* object = LoadFile(path);
-  _loaded[path] = object;
-  return object;
+  (void)paths();
+  if (Lists(_jsonPaths, path)) {
+    Object* object = LoadFile(path);
+    _loaded[path] = object;
+    return object;
+  }
+  if (Lists(_textPaths, path)) return LoadText(path);
+  Log::Info("Resources: no resource \"" + path + "\"");
+  return nullptr;
+}
+
+TextAsset* ResourceIndex::LoadText(const std::string& path) {
+  if (const auto it = _texts.find(path); it != _texts.end()) return it->second;
+  (void)paths();
+  if (!Lists(_textPaths, path)) {
+    Log::Info("Resources: no text resource \"" + path + "\"");
+    return nullptr;
+  }
+  auto asset = std::make_unique<TextAsset>(std::filesystem::path(path).filename().string(),
+                                           ReadWholeFile(Root(_world) / (path + ".txt")));
+  TextAsset* raw = asset.get();
+  _world.assets().Keep(std::move(asset));
+  _texts[path] = raw;
+  return raw;
 }
 
 std::vector<Object*> ResourceIndex::LoadAll(const std::string& folder) {
@@ -85,7 +115,8 @@ std::vector<Object*> ResourceIndex::LoadAll(const std::string& folder) {
   std::vector<Object*> out;
   for (const std::string& path : paths()) {
     if (!prefix.empty() && path.rfind(prefix, 0) != 0) continue;
-    if (Object* o = Load(path)) out.push_back(o);
+    if (Object* o = Lists(_jsonPaths, path) ? Load(path) : nullptr) out.push_back(o);
+    if (Lists(_textPaths, path)) out.push_back(LoadText(path));
   }
   return out;
 }

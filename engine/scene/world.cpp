@@ -4,6 +4,7 @@
 #include <cassert>
 #include <map>
 
+#include "engine/app/player_prefs.hpp"
 #include "engine/app/source_tree.hpp"
 #include "engine/scene/asset_store.hpp"
 #include "engine/scene/component_type.hpp"
@@ -132,6 +133,7 @@ void World::Quit() {
       if (c && c->_awoken) Invoke(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     }
   }
+  PlayerPrefs::Save();
 }
 
 void World::RunStarts() {

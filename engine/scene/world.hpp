@@ -77,7 +77,8 @@ class World {
 
   /// Runs one frame of `deltaTime` real seconds (see the phases above).
   void Frame(float deltaTime);
-  /// Calls OnApplicationQuit on every component of every live object.
+  /// Calls OnApplicationQuit on every component of every live object, then
+  /// saves the preferences (`PlayerPrefs::Save`).
   void Quit();
 
   [[nodiscard]] Clock& clock() { return _clock; }

@@ -219,11 +219,11 @@ TEST_F(WorldCallbacks, FindsComponentsOnChildrenParentsAndScenes) {
 
 TEST_F(WorldCallbacks, AWorldsEndKeepsTheApplicationSettings) {
   // tumbo sets these from its options once; a new world must not undo them.
-  engine::Application::SetSystemLanguage("French");
+  engine::Application::SetSystemLanguage(engine::SystemLanguage::French);
   engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
   engine::Application::SetTargetFrameRate(30);
   Restart();
-  EXPECT_EQ(engine::Application::systemLanguage(), "French");
+  EXPECT_EQ(engine::Application::systemLanguage(), engine::SystemLanguage::French);
   EXPECT_EQ(engine::Application::internetReachability(), engine::NetworkReachability::NotReachable);
   EXPECT_EQ(engine::Application::targetFrameRate(), 30);
 }
