@@ -105,7 +105,8 @@ NetworkReachability Application::internetReachability() {
   const char* text = std::getenv("TUMBO_REACHABILITY");
   if (text == nullptr || text[0] == '\0') return NetworkReachability::ReachableViaLocalAreaNetwork;
   if (const auto named = NetworkReachabilityNamed(text)) return *named;
-  Log::Error(std::string("TUMBO_REACHABILITY: \"") + text + "\" is not none, carrier or lan; reading a local network");
+  Log::Error(std::string("TUMBO_REACHABILITY: \"") + text +
+             "\" is not none, carrier or lan; reading a local network");
   return NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 void Application::SetInternetReachability(NetworkReachability r) { State().reachability = r; }

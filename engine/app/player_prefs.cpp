@@ -77,9 +77,12 @@ Value Decode(const Json& entry, const std::string& file, Json::json_pointer at) 
     if (value == "NaN") return std::numeric_limits<float>::quiet_NaN();
     if (value == "Infinity") return std::numeric_limits<float>::infinity();
     if (value == "-Infinity") return -std::numeric_limits<float>::infinity();
-    if (!value.is_number()) fail("expected a number, \"NaN\", \"Infinity\" or \"-Infinity\", got " + value.dump());
+    if (!value.is_number())
+      fail("expected a number, \"NaN\", \"Infinity\" or \"-Infinity\", got " + value.dump());
+    // Above this a double rounds to an infinite float.
+    constexpr double kFloatEdge = double{std::numeric_limits<float>::max()} + 0x1p103;
     const double d = value.get<double>();
-    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) fail("number " + value.dump() + " is out of the float range");
+    if (!(std::fabs(d) < kFloatEdge)) fail("number " + value.dump() + " is out of the float range");
     return static_cast<float>(d);
   }
   if (type == "string") {
@@ -96,7 +99,8 @@ std::map<std::string, Value> Parse(const std::vector<uint8_t>& bytes, const std:
   } catch (const Json::parse_error& e) {
     throw ContentError(file, "", "not JSON (" + std::string(e.what()) + ")");
   }
-  if (!root.is_object()) throw ContentError(file, "", "expected an object of preferences, got " + root.dump());
+  if (!root.is_object())
+    throw ContentError(file, "", "expected an object of preferences, got " + root.dump());
   std::map<std::string, Value> values;
   for (const auto& [key, entry] : root.items()) values[key] = Decode(entry, file, Json::json_pointer() / key);
   return values;
@@ -114,7 +118,8 @@ std::string UtcStamp() {
 void SetAside(PrefsState& s, const std::string& problem) {
   try {
     const std::filesystem::path aside = MoveAside(s.file, ".corrupt-" + UtcStamp());
-    Log::Error("PlayerPrefs: " + problem + "; set aside as " + aside.string() + ", the preferences start empty");
+    Log::Error("PlayerPrefs: " + problem + "; set aside as " + aside.string() +
+               ", the preferences start empty");
   } catch (const Error& e) {
     s.blocked = true;
     Log::Error("PlayerPrefs: " + problem + "; it could not be set aside (" + e.what() +
@@ -128,9 +133,11 @@ void Read(PrefsState& s) {
   if (status.type() == std::filesystem::file_type::not_found) return;
   const std::string name = s.file.string();
   // A file far too large is not read at all.
-  const uintmax_t size = std::filesystem::is_regular_file(status) ? std::filesystem::file_size(s.file, ec) : 0;
+  const uintmax_t size =
+      std::filesystem::is_regular_file(status) ? std::filesystem::file_size(s.file, ec) : 0;
   const auto tooLarge = [&]() -> std::string {
-    return ContentError(name, "", "larger than the limit of " + std::to_string(s.sizeLimit) + " bytes").what();
+    return ContentError(name, "", "larger than the limit of " + std::to_string(s.sizeLimit) + " bytes")
+        .what();
   };
   if (!ec && size > s.sizeLimit) return SetAside(s, tooLarge());
   std::vector<uint8_t> bytes;
@@ -231,7 +238,8 @@ bool PlayerPrefs::Save() {
   try {
     std::error_code ec;
     std::filesystem::create_directories(s.file.parent_path(), ec);
-    if (ec) throw Error(s.file.parent_path().string() + ": could not create the folder (" + ec.message() + ")");
+    if (ec)
+      throw Error(s.file.parent_path().string() + ": could not create the folder (" + ec.message() + ")");
     ReplaceFile(s.file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   } catch (const Error& e) {
     Log::Error(std::string("PlayerPrefs: not saved: ") + e.what());

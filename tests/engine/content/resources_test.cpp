@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -48,18 +49,67 @@ TEST_F(Resources, BadAssetFilesNameTheFileAndThePlace) {
     const char* text;
     const char* message;
   };
-  for (const Case& c : {Case{R"({"type": "Nope"})", "/type: unknown data-asset type \"Nope\""},
-                        Case{R"({"type": "Palette", "colours": [1]})", "/colours/0: expected an array of 3 to 4 numbers"},
-                        Case{R"({"type": "Palette", "shade": 1})", "/shade: unknown field \"shade\""},
-                        Case{R"({"type": 3})", "/type: expected a data-asset type name"}}) {
+  for (const Case& c :
+       {Case{R"({"type": "Nope"})", "/type: unknown data-asset type \"Nope\""},
+        Case{R"({"type": "Palette", "colours": [1]})", "/colours/0: expected an array of 3 to 4 numbers"},
+        Case{R"({"type": "Palette", "shade": 1})", "/shade: unknown field \"shade\""},
+        Case{R"({"type": 3})", "/type: expected a data-asset type name"}}) {
     Restart();
     content.Write("resources/Bad.json", c.text);
     try {
       (void)engine::Resources::Load<Palette>("Bad");
       ADD_FAILURE() << c.text;
     } catch (const engine::ContentError& e) {
-      EXPECT_NE(std::string(e.what()).find("Bad.json " + std::string(c.message)), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Bad.json " + std::string(c.message)), std::string::npos)
+          << e.what();
     }
+  }
+}
+
+TEST_F(Resources, TextFilesAreTextAssetsFoundByName) {
+  content.Write("resources/version.txt",
+                "\xEF\xBB\xBF"
+                "1.4.2\n");
+  content.Write("resources/Notes/Credits.txt", std::string("a\0b", 3));
+  content.Write("resources/Notes/Credits.json", R"({"name": "Credits"})");
+  engine::TextAsset* version = engine::Resources::Load<engine::TextAsset>("version");
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->name, "version");
+  EXPECT_EQ(version->text(), "1.4.2\n");
+  EXPECT_EQ(version->bytes().size(), 9u) << "the bytes keep the byte-order mark";
+  EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("version"), version);  // loaded once
+
+  // One path, two files: each kind finds its own, and the path is listed once.
+  engine::TextAsset* credits = engine::Resources::Load<engine::TextAsset>("Notes/Credits");
+  ASSERT_NE(credits, nullptr);
+  EXPECT_EQ(credits->text(), std::string("a\0b", 3));
+  EXPECT_NE(engine::Resources::Load<engine::GameObject>("Notes/Credits"), nullptr);
+  EXPECT_EQ(engine::ResourceIndex::Of(world()).paths(),
+            (std::vector<std::string>{"Notes/Credits", "version"}));
+  EXPECT_EQ(engine::Resources::LoadAll<engine::TextAsset>(),
+            (std::vector<engine::TextAsset*>{credits, version}));
+  EXPECT_EQ(engine::Resources::LoadAll<engine::Object>("Notes").size(), 2u);
+  EXPECT_FALSE(log.Contains("no resource")) << log.Text();
+}
+
+TEST_F(Resources, AMissingResourceIsNoneAndLogged) {
+  content.Write("resources/Crate.json", R"({"name": "Crate"})");
+  content.Write("resources/readme.md", "not a resource");
+  struct Case {
+    std::function<engine::Object*()> load;
+    const char* line;
+  };
+  for (const Case& c : {Case{[] { return engine::Resources::Load<engine::TextAsset>("missing"); },
+                             "Resources: no text resource \"missing\""},
+                        Case{[] { return engine::Resources::Load<engine::TextAsset>("Crate"); },
+                             "Resources: no text resource \"Crate\""},
+                        Case{[] { return engine::Resources::Load<engine::TextAsset>("readme"); },
+                             "Resources: no text resource \"readme\""},
+                        Case{[] { return engine::Resources::Load<Palette>("missing"); },
+                             "Resources: no resource \"missing\""}}) {
+    log.Clear();
+    EXPECT_EQ(c.load(), nullptr) << c.line;
+    EXPECT_TRUE(log.Contains(c.line)) << log.Text();
   }
 }
 
