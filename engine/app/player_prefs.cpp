@@ -61,7 +61,8 @@ Json Encode(const Value& value) {
 Value Decode(const Json& entry, const std::string& file, Json::json_pointer at) {
   const char* kShape = R"(expected {"int": n}, {"float": x} or {"string": "text"})";
   if (!entry.is_object() || entry.size() != 1) throw ContentError(file, at.to_string(), kShape);
-  const auto& [type, value] = *entry.items().begin();
+  const std::string type = entry.begin().key();
+  const Json& value = entry.begin().value();
   at /= type;
   const auto fail = [&](const std::string& problem) { throw ContentError(file, at.to_string(), problem); };
   if (type == "int") {
