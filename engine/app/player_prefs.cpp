@@ -90,7 +90,7 @@ Value Decode(const Json& entry, const std::string& file, Json::json_pointer at) 
     if (!value.is_string()) fail("expected a string, got " + value.dump());
     return value.get<std::string>();
   }
-  throw ContentError(file, Json::json_pointer(at).parent_pointer().to_string(), kShape);
+  throw ContentError(file, at.parent_pointer().to_string(), kShape);
 }
 
 std::map<std::string, Value> Parse(const std::vector<uint8_t>& bytes, const std::string& file) {
@@ -116,15 +116,20 @@ std::string UtcStamp() {
   return text;
 }
 
+/// The file stays as it is, and nothing is saved over it in this run.
+void Keep(PrefsState& s, const std::string& problem) {
+  s.blocked = true;
+  Log::Error("PlayerPrefs: " + problem +
+             "; it is kept as it is: the preferences start empty and are not saved over it");
+}
+
 void SetAside(PrefsState& s, const std::string& problem) {
   try {
     const std::filesystem::path aside = MoveAside(s.file, ".corrupt-" + UtcStamp());
     Log::Error("PlayerPrefs: " + problem + "; set aside as " + aside.string() +
                ", the preferences start empty");
   } catch (const Error& e) {
-    s.blocked = true;
-    Log::Error("PlayerPrefs: " + problem + "; it could not be set aside (" + e.what() +
-               ") and is kept: the preferences start empty and are not saved over it");
+    Keep(s, problem + "; it could not be set aside (" + e.what() + ")");
   }
 }
 
@@ -133,6 +138,12 @@ void Read(PrefsState& s) {
   const auto status = std::filesystem::status(s.file, ec);
   if (status.type() == std::filesystem::file_type::not_found) return;
   const std::string name = s.file.string();
+  using Type = std::filesystem::file_type;
+  if (status.type() == Type::fifo || status.type() == Type::socket || status.type() == Type::character ||
+      status.type() == Type::block) {
+    // Opening it could wait for a writer or read without end.
+    return Keep(s, name + " is not a regular file");
+  }
   // A file far too large is not read at all.
   const uintmax_t size =
       std::filesystem::is_regular_file(status) ? std::filesystem::file_size(s.file, ec) : 0;
@@ -145,10 +156,7 @@ void Read(PrefsState& s) {
   try {
     bytes = ReadWholeFile(s.file);
   } catch (const Error& e) {
-    s.blocked = true;
-    Log::Error(std::string("PlayerPrefs: ") + e.what() +
-               "; it is kept as it is: the preferences start empty and are not saved over it");
-    return;
+    return Keep(s, e.what());
   }
   if (bytes.size() > s.sizeLimit) return SetAside(s, tooLarge());
   try {

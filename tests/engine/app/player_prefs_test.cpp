@@ -295,6 +295,8 @@ TEST_F(Prefs, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
        [&] { EXPECT_EQ(Text(file() / "inside"), "user data"); }, "Is a directory"},
       {"a link to itself", [&] { fs::create_symlink("prefs.json", file()); },
        [&] { EXPECT_EQ(fs::read_symlink(file()), "prefs.json"); }, "Too many levels of symbolic links"},
+      {"a pipe in its place", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); },
+       [&] { EXPECT_TRUE(fs::is_fifo(file())); }, "prefs.json is not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -305,7 +307,7 @@ TEST_F(Prefs, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
     const std::vector<std::string> before = Names();
     PlayerPrefs::SetInt("shown", 1);
     EXPECT_EQ(PlayerPrefs::GetInt("shown"), 1) << "the game goes on in memory";
-    EXPECT_TRUE(log.ContainsError(file().string() + ": could not")) << log.Text();
+    EXPECT_TRUE(log.ContainsError(file().string())) << log.Text();
     EXPECT_TRUE(log.ContainsError(c.reason)) << log.Text();
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_TRUE(log.ContainsError("not saved: " + file().string())) << log.Text();
