@@ -6,7 +6,8 @@
 ///   the value and its type. A get of a key that is missing or holds another
 ///   type returns the given default.
 /// - The file is `<persistentDataPath>/prefs.json` (docs/player_prefs.md),
-///   read on the first call of any member; the path is fixed from then on.
+///   read on first use (a get, set, has, delete or `FilePath`); the path is
+///   fixed from then on.
 /// - Changes stay in memory until `Save`, which the world's `Quit` (the
 ///   application's quit) also calls after the components' OnApplicationQuit.
 ///   Changes not saved when the process ends are lost.
@@ -18,8 +19,8 @@
 ///   `prefs.json.corrupt-<UTC time>` (made unique), reported at error level
 ///   with both paths and the place of the fault, and the preferences start
 ///   empty; the next `Save` writes a new file.
-/// - A file that cannot be read for another reason (a directory in its
-///   place, no permission, an I/O error) is left as it is and reported at
+/// - A file that cannot be read for another reason (a directory, a pipe or
+///   a device in its place, no permission, an I/O error) is left as it is and reported at
 ///   error level; the preferences start empty and `Save` refuses (error
 ///   level, returns false) for the rest of the run, so it never writes over
 ///   the file.

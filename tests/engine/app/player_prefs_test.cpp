@@ -1,7 +1,10 @@
 #include "engine/app/player_prefs.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +219,31 @@ TEST_F(Prefs, SaveWritesANewScratchFileAndNeverOpensOneThatExists) {
     EXPECT_EQ(Names(), before) << "the scratch file became prefs.json";
     Reread();
     EXPECT_EQ(PlayerPrefs::GetInt("shown"), 2);
+  }
+}
+
+TEST_F(Prefs, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
+  // Each value is one letter repeated: a file cut short or mixed shows.
+  const auto value = [](int i) { return std::string(4096 + i % 7, static_cast<char>('a' + i % 26)); };
+  PlayerPrefs::SetString("text", value(0));
+  ASSERT_TRUE(PlayerPrefs::Save());
+  for (int round = 0; round < 20; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 1;; ++i) {
+        PlayerPrefs::SetString("text", value(i));
+        PlayerPrefs::Save();
+      }
+    }
+    ::usleep(static_cast<useconds_t>(500 + round * 300));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    Reread();
+    const std::string text = PlayerPrefs::GetString("text");
+    ASSERT_GE(text.size(), 4096u) << "round " << round;
+    EXPECT_EQ(text.find_first_not_of(text[0]), std::string::npos) << "round " << round;
+    ASSERT_FALSE(log.ContainsError("PlayerPrefs")) << log.Text();
   }
 }
 
