@@ -1,19 +1,19 @@
 // tumbo: plays a content folder, in a window when there is a display, else
 // headless. Prints the engine's log.
 
-#include "engine/app/source_tree.hpp"
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/app/application.hpp"
+#include "engine/app/source_tree.hpp"
 #include "engine/app/window_events.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/error.hpp"
@@ -22,6 +22,7 @@
 #include "engine/input/recording_input_source.hpp"
 #include "engine/input/sdl_input_source.hpp"
 #include "engine/render/display.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 
@@ -43,6 +44,7 @@ struct Options {
   int pngEvery = 30;
   std::vector<int> pngAt;
   std::filesystem::path out = "out/tumbo";
+  bool debug = false;
 };
 
 void Usage() {
@@ -61,6 +63,7 @@ void Usage() {
       "  --png-every K     headless: a picture every K frames (default 30, 0 for none)\n"
       "  --png-at A,B,...  headless: pictures at these frames too\n"
       "  --out DIR         where pictures go (default out/tumbo)\n"
+      "  --debug           draw the game's debug lines in the pictures\n"
       "A window plays until it is closed (or --frames ends it); headless plays\n"
       "--frames frames and writes its last frame as a picture too.\n");
 }
@@ -117,6 +120,8 @@ bool Parse(int argc, char** argv, Options& o) {
         o.pngAt.push_back(frame);
         v = comma == std::string_view::npos ? std::string_view{} : v.substr(comma + 1);
       }
+    } else if (arg == "--debug") {
+      o.debug = true;
     } else if (arg == "--out") {
       o.out = std::string(value());
     } else if (arg == "--dt") {
@@ -152,10 +157,11 @@ std::string PictureName(const std::filesystem::path& dir, int frame) {
 }
 
 int Play(const Options& options) {
-  const bool wantWindow = options.mode == Options::Mode::Window ||
-                          (options.mode == Options::Mode::Auto && HasDisplayServer());
+  const bool wantWindow =
+      options.mode == Options::Mode::Window || (options.mode == Options::Mode::Auto && HasDisplayServer());
   engine::World world({.seed = options.seed, .contentRoot = options.content});
   engine::InputSystem& input = *world.GetSystem<engine::InputSystem>();
+  world.GetSystem<engine::RenderSystem>()->SetDebugLinesShown(options.debug);
   int width = options.width;
   int height = options.height;
   engine::SdlInputSource* live = nullptr;
@@ -173,14 +179,16 @@ int Play(const Options& options) {
   const bool windowed = display.isOpen() && !display.headless();
   // Sound goes where the picture goes: the system's device with a window,
   // nowhere headless.
-  world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device : engine::AudioOutput::Null);
+  world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device
+                                                        : engine::AudioOutput::Null);
   if (windowed && options.recording.empty()) {
     auto source = std::make_unique<engine::SdlInputSource>(engine::Vector2Int{width, height},
                                                            engine::Vector2Int{width, height});
     live = source.get();
     input.SetSource(std::move(source));
   }
-  input.SetScreenSize({display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
+  input.SetScreenSize(
+      {display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
 
   const std::vector<std::string>& build = world.scenes().buildList();
   const std::string scene = !options.scene.empty() ? options.scene : (build.empty() ? "" : build.front());
