@@ -1,19 +1,19 @@
 // tumbo: plays a content folder, in a window when there is a display, else
 // headless. Prints the engine's log.
 
+#include "engine/app/source_tree.hpp"
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/app/application.hpp"
-#include "engine/app/source_tree.hpp"
 #include "engine/app/window_events.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/error.hpp"
@@ -157,8 +157,8 @@ std::string PictureName(const std::filesystem::path& dir, int frame) {
 }
 
 int Play(const Options& options) {
-  const bool wantWindow =
-      options.mode == Options::Mode::Window || (options.mode == Options::Mode::Auto && HasDisplayServer());
+  const bool wantWindow = options.mode == Options::Mode::Window ||
+                          (options.mode == Options::Mode::Auto && HasDisplayServer());
   engine::World world({.seed = options.seed, .contentRoot = options.content});
   engine::InputSystem& input = *world.GetSystem<engine::InputSystem>();
   world.GetSystem<engine::RenderSystem>()->SetDebugLinesShown(options.debug);
@@ -179,16 +179,14 @@ int Play(const Options& options) {
   const bool windowed = display.isOpen() && !display.headless();
   // Sound goes where the picture goes: the system's device with a window,
   // nowhere headless.
-  world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device
-                                                        : engine::AudioOutput::Null);
+  world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device : engine::AudioOutput::Null);
   if (windowed && options.recording.empty()) {
     auto source = std::make_unique<engine::SdlInputSource>(engine::Vector2Int{width, height},
                                                            engine::Vector2Int{width, height});
     live = source.get();
     input.SetSource(std::move(source));
   }
-  input.SetScreenSize(
-      {display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
+  input.SetScreenSize({display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
 
   const std::vector<std::string>& build = world.scenes().buildList();
   const std::string scene = !options.scene.empty() ? options.scene : (build.empty() ? "" : build.front());
