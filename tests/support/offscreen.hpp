@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/render/display.hpp"
+#include "engine/render/screen.hpp"
 
 namespace support {
 
@@ -34,6 +35,8 @@ inline engine::Display* OffscreenDisplay(int width, int height, std::string& rea
     display = opened.release();
   }
   if (display->width() != width || display->height() != height) display->Resize(width, height);
+  // Tests of camera math set the screen's size without a display.
+  engine::Screen::SetSize(width, height);
   display->BeginFrame();
   display->graphics().ResetStats();
   return display;
