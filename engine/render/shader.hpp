@@ -11,8 +11,8 @@
 ///   viewport size), listed in the prelude;
 /// - every other `float`, `int`, `bool`, `vec2`, `vec3` or `vec4` uniform takes
 ///   the renderer's property block value of that name, else the material's,
-///   else 0, except "<name>_ST" vectors, which read (1, 1, 0, 0) unset (a
-///   texture's scale in xy and offset in zw);
+///   else 0, except "_Color", which reads white, and "<name>_ST" vectors,
+///   which read (1, 1, 0, 0) (a texture's scale in xy and offset in zw);
 /// - every `sampler2D` takes the texture of that name the same way, opaque
 ///   white when unset; in a full-screen pass "_MainTex" is the camera's
 ///   picture.

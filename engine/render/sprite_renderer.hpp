@@ -8,10 +8,9 @@
 /// sets one. Without a material it draws with "Sprites/Default" (unlit,
 /// alpha blended, render queue 3000). An empty sprite draws nothing.
 ///
-/// Sprites sort with meshes and lines by the keys graphics.hpp gives:
-/// sorting layer, then sorting order, then render queue, so within one layer
-/// and order they draw after opaque meshes, back to front, and write no
-/// depth, and a higher layer or order always draws on top.
+/// Sprites sort with meshes and lines by the keys graphics.hpp gives; in the
+/// default material's transparent queue that puts them after the opaque
+/// meshes of their sorting layer and order.
 
 #include <memory>
 #include <vector>
