@@ -38,7 +38,8 @@ class SpriteRendererTest : public tumbo_test::WorldTest {
     GameObject* o = world().CreateGameObject("Sprite");
     o->transform().SetPosition(position);
     SpriteRenderer* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = Sprite{.texture = std::move(texture), .pixelsPerUnit = pixelsPerUnit};
+    r->sprite.texture = std::move(texture);
+    r->sprite.pixelsPerUnit = pixelsPerUnit;
     return r;
   }
   static std::shared_ptr<Texture2D> White() {
