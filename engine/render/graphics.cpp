@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -58,22 +56,6 @@ struct Instance {
 // Position, normal, uv, colour.
 constexpr int kVertexFloats = 3 + 3 + 2 + 4;
 
-// A driver's info log as "<file>:<line>: <message>" lines. Drivers write
-// "0:7(12): error: ..." (Mesa), "0(7) : error C0000: ..." or
-// "ERROR: 0:7: ..."; other lines are kept whole.
-void AppendLog(std::vector<std::string>& out, const std::string& file, const std::string& log) {
-  static const std::regex kLine(R"(^\s*(?:ERROR: |WARNING: )?\d+[:(](\d+)\)?(?:\(\d+\))?\s*:\s*(.*)$)");
-  std::istringstream lines(log);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    std::smatch m;
-    out.push_back(std::regex_match(line, m, kLine) ? file + ":" + m[1].str() + ": " + m[2].str()
-                                                   : file + ": " + line);
-  }
-}
-
 std::string InfoLog(GLuint object, bool program) {
   GLint length = 0;
   if (program) {
@@ -105,7 +87,7 @@ GLuint BuildProgram(const std::string& source, const std::string& file, std::vec
     glGetShaderiv(stages[i], GL_COMPILE_STATUS, &ok);
     if (ok == 0) {
       compiled = false;
-      AppendLog(errors, file, InfoLog(stages[i], false));
+      detail::AppendShaderLog(errors, file, InfoLog(stages[i], false));
     }
   }
   GLuint program = 0;
@@ -118,7 +100,7 @@ GLuint BuildProgram(const std::string& source, const std::string& file, std::vec
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok == 0) {
       errors.push_back(file + ": link failed");
-      AppendLog(errors, file, InfoLog(program, true));
+      detail::AppendShaderLog(errors, file, InfoLog(program, true));
       glDeleteProgram(program);
       program = 0;
     }

@@ -1,7 +1,9 @@
 #include "engine/render/shader.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "engine/core/error.hpp"
@@ -33,6 +35,20 @@ std::string ShaderPrelude(bool vertex) {
   prelude += kEngineUniforms;
   prelude += "#line 1\n";
   return prelude;
+}
+
+void AppendShaderLog(std::vector<std::string>& out, const std::string& file, const std::string& log) {
+  static const std::regex kLine(R"(^\s*(?:ERROR: |WARNING: )?\d+[:(](\d+)\)?(?:\(\d+\))?\s*:\s*(.*)$)");
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    std::smatch m;
+    std::string entry =
+        std::regex_match(line, m, kLine) ? file + ":" + m[1].str() + ": " + m[2].str() : file + ": " + line;
+    if (std::find(out.begin(), out.end(), entry) == out.end()) out.push_back(std::move(entry));
+  }
 }
 }  // namespace detail
 

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -60,6 +61,12 @@ namespace detail {
 /// The text compiled before a shader file for one stage (`vertex` or not),
 /// ending with `#line 1` so that the file's lines keep their numbers.
 [[nodiscard]] std::string ShaderPrelude(bool vertex);
+/// Appends a driver's info log to `out` as "<file>:<line>: <message>" lines
+/// (Mesa's "0:7(12): error: ...", "0(7) : error C0000: ..." and
+/// "ERROR: 0:7: ..." carry a line; other lines read "<file>: <text>").
+/// Lines already in `out` (both stages report an error in shared code) are
+/// not added again.
+void AppendShaderLog(std::vector<std::string>& out, const std::string& file, const std::string& log);
 /// Drops the device's program of a shader; defined by the graphics device.
 void ReleaseGpuShader(uint64_t id);
 }  // namespace detail

@@ -228,5 +228,37 @@ void shade() { o_Color = vec4(1.0); }
 )",
                                                     "content/shaders/Broken.glsl: link failed"}));
 
+struct LogCase {
+  const char* driver;
+  const char* log;
+  std::vector<std::string> lines;
+};
+
+class ShaderLogTest : public testing::TestWithParam<LogCase> {};
+
+TEST_P(ShaderLogTest, DriverMessagesNameTheFileAndLine) {
+  std::vector<std::string> out;
+  detail::AppendShaderLog(out, "shaders/A.glsl", GetParam().log);
+  EXPECT_EQ(out, GetParam().lines) << GetParam().driver;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, ShaderLogTest,
+    testing::Values(LogCase{"mesa",
+                            "0:7(12): error: `x' undeclared\n0:9(3): warning: unused\n",
+                            {"shaders/A.glsl:7: error: `x' undeclared", "shaders/A.glsl:9: warning: unused"}},
+                    LogCase{"nvidia",
+                            "0(14) : error C1008: undefined variable \"x\"\r\n",
+                            {"shaders/A.glsl:14: error C1008: undefined variable \"x\""}},
+                    LogCase{"amd",
+                            "ERROR: 0:3: 'x' : undeclared identifier\n\n",
+                            {"shaders/A.glsl:3: 'x' : undeclared identifier"}},
+                    LogCase{"no line",
+                            "error: fragment shader lacks `main'\n",
+                            {"shaders/A.glsl: error: fragment shader lacks `main'"}},
+                    LogCase{"repeated by both stages",
+                            "0:2(1): error: bad\n0:2(1): error: bad\n",
+                            {"shaders/A.glsl:2: error: bad"}}));
+
 }  // namespace
 }  // namespace engine
