@@ -23,6 +23,7 @@
 #include "engine/input/recording_input_source.hpp"
 #include "engine/input/sdl_input_source.hpp"
 #include "engine/render/display.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 
@@ -46,6 +47,7 @@ struct Options {
   int pngEvery = 30;
   std::vector<int> pngAt;
   std::filesystem::path out = "out/tumbo";
+  bool debug = false;
 };
 
 void Usage() {
@@ -68,6 +70,7 @@ void Usage() {
       "  --png-every K     headless: a picture every K frames (default 30, 0 for none)\n"
       "  --png-at A,B,...  headless: pictures at these frames too\n"
       "  --out DIR         where pictures go (default out/tumbo)\n"
+      "  --debug           draw the game's debug lines in the pictures\n"
       "A window plays until it is closed (or --frames ends it); headless plays\n"
       "--frames frames and writes its last frame as a picture too.\n");
 }
@@ -124,6 +127,8 @@ bool Parse(int argc, char** argv, Options& o) {
         o.pngAt.push_back(frame);
         v = comma == std::string_view::npos ? std::string_view{} : v.substr(comma + 1);
       }
+    } else if (arg == "--debug") {
+      o.debug = true;
     } else if (arg == "--out") {
       o.out = std::string(value());
     } else if (arg == "--dt") {
@@ -169,6 +174,7 @@ int Play(const Options& options) {
                           (options.mode == Options::Mode::Auto && HasDisplayServer());
   engine::World world({.seed = options.seed, .contentRoot = options.content});
   engine::InputSystem& input = *world.GetSystem<engine::InputSystem>();
+  world.GetSystem<engine::RenderSystem>()->SetDebugLinesShown(options.debug);
   int width = options.width;
   int height = options.height;
   engine::SdlInputSource* live = nullptr;

@@ -29,7 +29,8 @@ void Camera::Describe(Fields<Camera>& f) {
       .Add("backgroundColor", &Camera::backgroundColor)
       .Add("rect", &Camera::rect)
       .Add("depth", &Camera::depth)
-      .Add("cullingMask", &Camera::cullingMask);
+      .Add("cullingMask", &Camera::cullingMask)
+      .Add("postProcessMaterial", &Camera::postProcessMaterial);
 }
 TUMBO_COMPONENT(engine::Camera, "Camera");
 

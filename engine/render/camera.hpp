@@ -9,11 +9,17 @@
 /// over those before it (clear its depth only, or nothing, to keep them
 /// visible). A camera draws the renderers whose object's layer is in
 /// `cullingMask`.
+///
+/// With a `postProcessMaterial` the camera draws into a texture, then
+/// through that material over its viewport, the picture bound as "_MainTex"
+/// (a post-processing pass; graphics.hpp has the details).
 
+#include <memory>
 #include <vector>
 
 #include "engine/render/camera_math.hpp"
 #include "engine/render/graphics.hpp"
+#include "engine/render/render_assets.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/fields.hpp"
 
@@ -35,6 +41,8 @@ class Camera : public Component {
   float depth = 0;
   /// Bit per object layer; -1 sees every layer.
   int cullingMask = -1;
+  /// Full-screen material of the post-processing pass; null draws directly.
+  std::shared_ptr<Material> postProcessMaterial;
 
   static void Describe(Fields<Camera>& f);
 

@@ -9,8 +9,10 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/error.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/gl_context.hpp"
 #include "engine/render/shader_source.hpp"
 
@@ -54,18 +56,136 @@ struct Instance {
 // Position, normal, uv, colour.
 constexpr int kVertexFloats = 3 + 3 + 2 + 4;
 
-GLuint CompileStage(GLenum stage, const char* source) {
-  const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == 0) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    throw Error(std::string("shader compile failed: ") + log);
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  if (program) {
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  } else {
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   }
-  return shader;
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  if (program) {
+    glGetProgramInfoLog(object, length, nullptr, log.data());
+  } else {
+    glGetShaderInfoLog(object, length, nullptr, log.data());
+  }
+  return log.c_str();
+}
+
+// Compiles both stages of a single-file source and links them; 0, with the
+// driver's messages in `errors`, when that fails.
+GLuint BuildProgram(const std::string& source, const std::string& file, std::vector<std::string>& errors) {
+  GLuint stages[2] = {0, 0};
+  bool compiled = true;
+  for (int i = 0; i < 2; ++i) {
+    const std::string text = detail::ShaderPrelude(i == 0) + source;
+    const char* chars = text.c_str();
+    stages[i] = glCreateShader(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    glShaderSource(stages[i], 1, &chars, nullptr);
+    glCompileShader(stages[i]);
+    GLint ok = 0;
+    glGetShaderiv(stages[i], GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+      compiled = false;
+      detail::AppendShaderLog(errors, file, InfoLog(stages[i], false));
+    }
+  }
+  GLuint program = 0;
+  if (compiled) {
+    program = glCreateProgram();
+    glAttachShader(program, stages[0]);
+    glAttachShader(program, stages[1]);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+      errors.push_back(file + ": link failed");
+      detail::AppendShaderLog(errors, file, InfoLog(program, true));
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  glDeleteShader(stages[0]);
+  glDeleteShader(stages[1]);
+  return program;
+}
+
+// A linked program with the locations of the engine's uniforms and the
+// uniforms that material properties feed.
+struct Program {
+  struct Slot {
+    std::string name;
+    GLenum type = 0;
+    GLint location = -1;
+    GLint unit = 0;
+  };
+  GLuint id = 0;
+  std::vector<Slot> slots;
+  GLint viewProj = -1, view = -1, proj = -1, lightDir = -1, lightColor = -1, ambient = -1, time = -1,
+        screenSize = -1, lit = -1;
+
+  static Program Reflect(GLuint id) {
+    Program p;
+    p.id = id;
+    glUseProgram(id);
+    GLint count = 0;
+    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+    GLint unit = 0;
+    for (GLint i = 0; i < count; ++i) {
+      char name[256] = {};
+      GLsizei length = 0;
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(id, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+      const std::string n(name, static_cast<size_t>(length));
+      if (n.rfind("u_", 0) == 0 || n.rfind("gl_", 0) == 0 || n.find_first_of("[.") != std::string::npos)
+        continue;
+      switch (type) {
+        case GL_FLOAT:
+        case GL_INT:
+        case GL_BOOL:
+        case GL_FLOAT_VEC2:
+        case GL_FLOAT_VEC3:
+        case GL_FLOAT_VEC4:
+        case GL_SAMPLER_2D:
+          break;
+        default:
+          continue;
+      }
+      Slot slot{n, type, glGetUniformLocation(id, n.c_str()), 0};
+      if (type == GL_SAMPLER_2D) {
+        slot.unit = unit++;
+        glUniform1i(slot.location, slot.unit);
+      }
+      p.slots.push_back(std::move(slot));
+    }
+    p.viewProj = glGetUniformLocation(id, "u_ViewProj");
+    p.view = glGetUniformLocation(id, "u_View");
+    p.proj = glGetUniformLocation(id, "u_Proj");
+    p.lightDir = glGetUniformLocation(id, "u_LightDir");
+    p.lightColor = glGetUniformLocation(id, "u_LightColor");
+    p.ambient = glGetUniformLocation(id, "u_Ambient");
+    p.time = glGetUniformLocation(id, "u_Time");
+    p.screenSize = glGetUniformLocation(id, "u_ScreenSize");
+    p.lit = glGetUniformLocation(id, "u_Lit");
+    return p;
+  }
+};
+
+// The engine's uniforms of one view.
+struct Frame {
+  Matrix4x4 view{1};
+  Matrix4x4 projection{1};
+  float time = 0;
+  float width = 1;
+  float height = 1;
+};
+
+// The device's content programs, for `ReleaseGpuShader`.
+std::unordered_map<uint64_t, Program>* g_programs = nullptr;
+
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 void SetIdentityInstance() {
@@ -82,22 +202,71 @@ void SetIdentityInstance() {
 }  // namespace
 
 struct Graphics::State {
-  GLuint program = 0;
+  Program builtIn;
+  Program error;
+  std::unordered_map<uint64_t, Program> programs;
+  // Content shaders that failed to build, drawn with `error`.
+  std::unordered_set<uint64_t> failed;
+  GLint builtInColor = -1;
+  GLint builtInScaleOffset = -1;
   GLuint instanceBuffer = 0;
   GLuint uiVao = 0;
   GLuint uiBuffer = 0;
-  std::unordered_map<std::string, GLint> uniforms;
+  GLuint lineVao = 0;
+  GLuint lineBuffer = 0;
+  // The texture a post-processed view draws into.
+  GLuint targetFbo = 0;
+  GLuint targetColor = 0;
+  GLuint targetDepth = 0;
+  int targetWidth = 0;
+  int targetHeight = 0;
+  std::unique_ptr<Mesh> screenQuad;
   std::vector<Instance> instances;
 
-  GLint Uniform(const std::string& name) {
-    const auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
-    const GLint location = glGetUniformLocation(program, name.c_str());
-    uniforms.emplace(name, location);
-    return location;
+  Program& ProgramFor(const Material& material) {
+    const std::shared_ptr<Shader>& shader = material.contentShader();
+    if (shader == nullptr) return builtIn;
+    if (const auto it = programs.find(shader->id()); it != programs.end()) return it->second;
+    if (failed.contains(shader->id())) return error;
+    std::vector<std::string> errors;
+    const GLuint id = BuildProgram(shader->source(), shader->file(), errors);
+    if (id == 0) {
+      for (const std::string& line : errors) Log::Error(line);
+      Log::Error(shader->file() + ": shader \"" + shader->name() + "\" draws in the error colour");
+      failed.insert(shader->id());
+      return error;
+    }
+    return programs.emplace(shader->id(), Program::Reflect(id)).first->second;
   }
 
-  void BindTexture(const Texture2D* texture) {
+  void UseProgram(const Program& p, const Frame& f, const LightSetup& light) {
+    glUseProgram(p.id);
+    const Matrix4x4 viewProj = f.projection * f.view;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(f.view));
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, glm::value_ptr(f.projection));
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(Normalized(light.direction)));
+    glUniform4fv(p.lightColor, 1, glm::value_ptr(light.color));
+    glUniform4fv(p.ambient, 1, glm::value_ptr(light.ambient));
+    glUniform1f(p.time, f.time);
+    glUniform4f(p.screenSize, f.width, f.height, 1.0f / f.width, 1.0f / f.height);
+  }
+
+  // The built-in program, unlit, white, with `texture` (white when null).
+  void UseUnlit(const Frame& f, const LightSetup& light, const Texture2D* texture) {
+    UseProgram(builtIn, f, light);
+    glUniform1i(builtIn.lit, 0);
+    glUniform4f(builtInColor, 1, 1, 1, 1);
+    glUniform4f(builtInScaleOffset, 1, 1, 0, 0);
+    BindTexture(texture, 0);
+  }
+
+  void BindGlTexture(GLuint name, GLint unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, name);
+  }
+
+  void BindTexture(const Texture2D* texture, GLint unit) {
     const Texture2D& t = texture != nullptr ? *texture : *Texture2D::whiteTexture();
     detail::GpuResource& gpu = t.gpu();
     const bool stale = gpu.context != detail::LiveContext();
@@ -106,8 +275,7 @@ struct Graphics::State {
       glGenTextures(1, &gpu.names[0]);
       gpu.context = detail::LiveContext();
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gpu.names[0]);
+    BindGlTexture(gpu.names[0], unit);
     if (gpu.version != t.version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(t.width(), 1), std::max(t.height(), 1), 0, GL_RGBA,
@@ -196,56 +364,112 @@ struct Graphics::State {
     gpu.names[3] = static_cast<uint32_t>(indices.size());
   }
 
-  void ApplyProperties(const MaterialProperties& p) {
-    for (const auto& [name, value] : p.floats()) {
-      if (const GLint loc = Uniform(name); loc >= 0) glUniform1f(loc, value);
+  // Feeds every material uniform of `p`: the block's value, else the
+  // material's, else the default; `source` (a GL texture) stands for
+  // "_MainTex" when not 0.
+  void ApplyMaterial(const Program& p, const Material& material, const MaterialProperties* block,
+                     GLuint source = 0) {
+    if (&p == &builtIn) glUniform1i(p.lit, IsLit(material.shader()) ? 1 : 0);
+    auto pick = [&](bool inBlock) -> const MaterialProperties& { return inBlock ? *block : material; };
+    for (const Program::Slot& slot : p.slots) {
+      const std::string& n = slot.name;
+      switch (slot.type) {
+        case GL_FLOAT:
+          glUniform1f(slot.location, pick(block != nullptr && block->HasFloat(n)).GetFloat(n));
+          break;
+        case GL_INT:
+        case GL_BOOL:
+          glUniform1i(slot.location, pick(block != nullptr && block->HasFloat(n)).GetInt(n));
+          break;
+        case GL_SAMPLER_2D:
+          if (source != 0 && n == "_MainTex") {
+            BindGlTexture(source, slot.unit);
+          } else {
+            BindTexture(pick(block != nullptr && block->HasTexture(n)).GetTexture(n).get(), slot.unit);
+          }
+          break;
+        default: {
+          const MaterialProperties& from = pick(block != nullptr && block->HasVector(n));
+          const Vector4 v = from.HasVector(n)    ? from.GetVector(n)
+                            : EndsWith(n, "_ST") ? Vector4{1, 1, 0, 0}
+                            : n == "_Color"      ? Vector4{1, 1, 1, 1}
+                                                 : Vector4{0, 0, 0, 0};
+          if (slot.type == GL_FLOAT_VEC2) glUniform2fv(slot.location, 1, glm::value_ptr(v));
+          if (slot.type == GL_FLOAT_VEC3) glUniform3fv(slot.location, 1, glm::value_ptr(v));
+          if (slot.type == GL_FLOAT_VEC4) glUniform4fv(slot.location, 1, glm::value_ptr(v));
+        }
+      }
     }
-    for (const auto& [name, value] : p.vectors()) {
-      if (const GLint loc = Uniform(name); loc >= 0) glUniform4fv(loc, 1, glm::value_ptr(value));
-    }
+    glActiveTexture(GL_TEXTURE0);
   }
 
-  void ApplyMaterial(const Material& material, const MaterialProperties* block, const LightSetup& light) {
-    const bool lit = material.shader() != "Unlit/Color" && material.shader() != "Unlit/Texture" &&
-                     material.shader() != "Unlit/Transparent" && material.shader().rfind("UI/", 0) != 0 &&
-                     material.shader() != "Sprites/Default";
-    glUniform1i(Uniform("u_Lit"), lit ? 1 : 0);
-    glUniform3fv(Uniform("u_LightDir"), 1, glm::value_ptr(Normalized(light.direction)));
-    glUniform4fv(Uniform("u_LightColor"), 1, glm::value_ptr(light.color));
-    glUniform4fv(Uniform("u_Ambient"), 1, glm::value_ptr(light.ambient));
-    glUniform4f(Uniform("_Color"), 1, 1, 1, 1);
-    glUniform4f(Uniform("_MainTex_ST"), 1, 1, 0, 0);
-    ApplyProperties(material);
-    std::shared_ptr<Texture2D> texture = material.mainTexture();
-    if (block != nullptr) {
-      ApplyProperties(*block);
-      if (block->HasTexture("_MainTex")) texture = block->GetTexture("_MainTex");
+  // Draws `mesh` once per entry of `instances`; returns whether it drew.
+  bool DrawInstances(const Mesh& mesh) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                 instances.data(), GL_STREAM_DRAW);
+    const GLsizei count = BindMesh(mesh);
+    if (count <= 0) return false;
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    return true;
+  }
+
+  void EnsureTarget(int width, int height) {
+    if (targetFbo != 0 && targetWidth == width && targetHeight == height) return;
+    if (targetFbo == 0) {
+      glGenFramebuffers(1, &targetFbo);
+      glGenTextures(1, &targetColor);
+      glGenRenderbuffers(1, &targetDepth);
     }
-    BindTexture(texture.get());
+    glBindTexture(GL_TEXTURE_2D, targetColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
+    targetWidth = width;
+    targetHeight = height;
+  }
+
+  static bool IsLit(const std::string& shader) {
+    return shader != "Unlit/Color" && shader != "Unlit/Texture" && shader != "Unlit/Transparent" &&
+           shader.rfind("UI/", 0) != 0 && shader != "Sprites/Default";
   }
 };
+
+namespace detail {
+void ReleaseGpuShader(uint64_t id) {
+  if (g_programs == nullptr) return;
+  const auto it = g_programs->find(id);
+  if (it == g_programs->end()) return;
+  glDeleteProgram(it->second.id);
+  g_programs->erase(it);
+}
+}  // namespace detail
 
 Graphics* Graphics::current() { return g_current; }
 
 Graphics::Graphics() : _state(new State) {
   State& s = *_state;
-  const GLuint vs = CompileStage(GL_VERTEX_SHADER, detail::kVertexShader);
-  const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, detail::kFragmentShader);
-  s.program = glCreateProgram();
-  glAttachShader(s.program, vs);
-  glAttachShader(s.program, fs);
-  glLinkProgram(s.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
-  if (ok == 0) {
-    char log[1024] = {};
-    glGetProgramInfoLog(s.program, sizeof(log), nullptr, log);
-    throw Error(std::string("shader link failed: ") + log);
+  for (auto [program, source] :
+       {std::pair{&s.builtIn, detail::kBuiltInShader}, {&s.error, detail::kErrorShader}}) {
+    std::vector<std::string> errors;
+    const GLuint id = BuildProgram(source, "built-in shader", errors);
+    if (id == 0) {
+      glDeleteProgram(s.builtIn.id);
+      delete _state;
+      throw Error(errors.empty() ? "built-in shader failed" : errors.front());
+    }
+    *program = Program::Reflect(id);
   }
-  glUseProgram(s.program);
-  glUniform1i(s.Uniform("_MainTex"), 0);
+  s.builtInColor = glGetUniformLocation(s.builtIn.id, "_Color");
+  s.builtInScaleOffset = glGetUniformLocation(s.builtIn.id, "_MainTex_ST");
   glGenBuffers(1, &s.instanceBuffer);
   glGenVertexArrays(1, &s.uiVao);
   glGenBuffers(1, &s.uiBuffer);
@@ -260,16 +484,43 @@ Graphics::Graphics() : _state(new State) {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glGenVertexArrays(1, &s.lineVao);
+  glGenBuffers(1, &s.lineBuffer);
+  glBindVertexArray(s.lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.lineBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<void*>(offsetof(LineVertex, position)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        reinterpret_cast<void*>(offsetof(LineVertex, color)));
   glBindVertexArray(0);
+  s.screenQuad = std::make_unique<Mesh>();
+  s.screenQuad->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+  s.screenQuad->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  s.screenQuad->SetTriangles({0, 1, 2, 0, 2, 3});
+  g_programs = &s.programs;
   g_current = this;
 }
 
 Graphics::~Graphics() {
   if (g_current == this) g_current = nullptr;
-  glDeleteProgram(_state->program);
-  glDeleteBuffers(1, &_state->instanceBuffer);
-  glDeleteBuffers(1, &_state->uiBuffer);
-  glDeleteVertexArrays(1, &_state->uiVao);
+  State& s = *_state;
+  g_programs = nullptr;
+  s.screenQuad.reset();
+  for (const auto& [id, program] : s.programs) glDeleteProgram(program.id);
+  glDeleteProgram(s.builtIn.id);
+  glDeleteProgram(s.error.id);
+  glDeleteBuffers(1, &s.instanceBuffer);
+  glDeleteBuffers(1, &s.uiBuffer);
+  glDeleteVertexArrays(1, &s.uiVao);
+  glDeleteBuffers(1, &s.lineBuffer);
+  glDeleteVertexArrays(1, &s.lineVao);
+  if (s.targetFbo != 0) {
+    glDeleteFramebuffers(1, &s.targetFbo);
+    glDeleteTextures(1, &s.targetColor);
+    glDeleteRenderbuffers(1, &s.targetDepth);
+  }
   delete _state;
 }
 
@@ -287,6 +538,10 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
   const GLsizei w = static_cast<GLsizei>(std::lround(view.pixelRect.width));
   const GLsizei h = static_cast<GLsizei>(std::lround(view.pixelRect.height));
   if (w <= 0 || h <= 0) return;
+  if (view.postProcess != nullptr) {
+    DrawPostProcessed(view, items, x, y, w, h);
+    return;
+  }
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -327,7 +582,6 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
     return a.item->mesh < b.item->mesh;
   });
 
-  glUseProgram(s.program);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -336,9 +590,10 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
   glFrontFace(GL_CW);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  const Matrix4x4 viewProj = view.projection * view.worldToCamera;
-  glUniformMatrix4fv(s.Uniform("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  const Frame frame{view.worldToCamera, view.projection, view.time, static_cast<float>(w),
+                    static_cast<float>(h)};
 
+  const Program* boundProgram = nullptr;
   const Material* boundMaterial = nullptr;
   const MaterialProperties* boundBlock = nullptr;
   for (size_t i = 0; i < order.size();) {
@@ -350,8 +605,14 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
            order[end].item->sortingOrder == first.sortingOrder) {
       ++end;
     }
+    const Program& program = s.ProgramFor(*first.material);
+    if (&program != boundProgram) {
+      s.UseProgram(program, frame, light);
+      boundProgram = &program;
+      boundMaterial = nullptr;
+    }
     if (first.material != boundMaterial || first.block != boundBlock || first.block != nullptr) {
-      s.ApplyMaterial(*first.material, first.block, light);
+      s.ApplyMaterial(program, *first.material, first.block);
       boundMaterial = first.material;
       boundBlock = first.block;
     }
@@ -360,20 +621,47 @@ void Graphics::DrawView(const ViewSetup& view, std::span<const DrawItem> items) 
     for (size_t k = i; k < end; ++k) {
       s.instances.push_back({order[k].item->localToWorld, order[k].item->color});
     }
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)),
-                 s.instances.data(), GL_STREAM_DRAW);
-    const GLsizei count = s.BindMesh(*first.mesh);
-    if (count > 0) {
-      glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(s.instances.size()));
-      ++_drawCalls;
-    }
+    if (s.DrawInstances(*first.mesh)) ++_drawCalls;
     i = end;
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void Graphics::DrawPostProcessed(const ViewSetup& view, std::span<const DrawItem> items, int x, int y, int w,
+                                 int h) {
+  State& s = *_state;
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  s.EnsureTarget(w, h);
+  glDisable(GL_SCISSOR_TEST);
+  if (view.clearFlags == CameraClearFlags::Depth || view.clearFlags == CameraClearFlags::Nothing) {
+    // The view draws over what is already there.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.targetFbo);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, s.targetFbo);
+  ViewSetup inner = view;
+  inner.pixelRect = Rect{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  inner.postProcess = nullptr;
+  DrawView(inner, items);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(x, y, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  const Program& program = s.ProgramFor(*view.postProcess);
+  s.UseProgram(program,
+               Frame{Matrix4x4{1}, Matrix4x4{1}, view.time, static_cast<float>(w), static_cast<float>(h)},
+               light);
+  s.ApplyMaterial(program, *view.postProcess, nullptr, s.targetColor);
+  s.instances.assign(1, Instance{});
+  if (s.DrawInstances(*s.screenQuad)) ++_drawCalls;
+  glBindVertexArray(0);
+  glEnable(GL_BLEND);
 }
 
 void Graphics::DrawUi(std::span<const UiVertex> triangles, const Texture2D* texture, int targetWidth,
@@ -386,14 +674,11 @@ void Graphics::DrawUi(std::span<const UiVertex> triangles, const Texture2D* text
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(s.program);
   const Matrix4x4 pixels =
       glm::ortho(0.0f, static_cast<float>(targetWidth), 0.0f, static_cast<float>(targetHeight));
-  glUniformMatrix4fv(s.Uniform("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(pixels));
-  glUniform1i(s.Uniform("u_Lit"), 0);
-  glUniform4f(s.Uniform("_Color"), 1, 1, 1, 1);
-  glUniform4f(s.Uniform("_MainTex_ST"), 1, 1, 0, 0);
-  s.BindTexture(texture);
+  s.UseUnlit(
+      Frame{Matrix4x4{1}, pixels, 0, static_cast<float>(targetWidth), static_cast<float>(targetHeight)},
+      light, texture);
   glBindVertexArray(s.uiVao);
   glDisableVertexAttribArray(1);
   glVertexAttrib3f(1, 0, 0, 0);
@@ -402,6 +687,31 @@ void Graphics::DrawUi(std::span<const UiVertex> triangles, const Texture2D* text
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(UiVertex)),
                triangles.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+  ++_drawCalls;
+  glBindVertexArray(0);
+}
+
+void Graphics::DrawLines(const ViewSetup& view, std::span<const LineVertex> lines) {
+  const Rect& r = view.pixelRect;
+  if (lines.size() < 2 || r.width < 1 || r.height < 1) return;
+  State& s = *_state;
+  glViewport(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(r.y)),
+             static_cast<GLsizei>(std::lround(r.width)), static_cast<GLsizei>(std::lround(r.height)));
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  s.UseUnlit(Frame{view.worldToCamera, view.projection, view.time, r.width, r.height}, light, nullptr);
+  glBindVertexArray(s.lineVao);
+  for (GLuint unused : {1u, 2u}) glDisableVertexAttribArray(unused);
+  glVertexAttrib3f(1, 0, 0, 0);
+  glVertexAttrib2f(2, 0, 0);
+  SetIdentityInstance();
+  glBindBuffer(GL_ARRAY_BUFFER, s.lineBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() & ~size_t{1}));
   ++_drawCalls;
   glBindVertexArray(0);
 }

@@ -4,11 +4,19 @@
 /// exists while a `Display` is open (`Graphics::current()` is null
 /// otherwise); all calls happen on the main thread, inside a frame.
 ///
-/// Draw order within one view: by sorting layer, then sorting order, then the
-/// material's render queue; transparent queues (3000 and up) then draw back
-/// to front. Items next to each other in that order that share mesh,
-/// material and property block are drawn as one instanced call; each
-/// instance keeps its own matrix and colour.
+/// Draw order within one view, for meshes, lines and sprites alike: by
+/// sorting layer, then sorting order, then the material's render queue;
+/// transparent queues (3000 and up, sprites among them) then draw back to
+/// front, depth-tested but without writing depth. Items next to each other in
+/// that order that share mesh, material and property block are drawn as one
+/// instanced call; each instance keeps its own matrix and colour.
+///
+/// A view with a `postProcess` material draws into a texture of its
+/// viewport's size instead (starting from the target's pixels there when it
+/// clears only depth or nothing), then one quad over the viewport draws that
+/// texture through the material, bound as its "_MainTex", without blending
+/// or depth; the pass's matrices are identity and the quad spans -1..1 with
+/// uv 0..1.
 
 #include <cstdint>
 #include <span>
@@ -44,6 +52,16 @@ struct ViewSetup {
   Rect pixelRect{0, 0, 1, 1};
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+  /// Scaled game seconds, the shaders' `u_Time`.
+  float time = 0;
+  /// Full-screen material the view is drawn through, or null.
+  const Material* postProcess = nullptr;
+};
+
+/// One end of a debug line, in world space.
+struct LineVertex {
+  Vector3 position{0, 0, 0};
+  Color color{1, 1, 1, 1};
 };
 
 /// One vertex of UI geometry: screen pixels from the bottom left.
@@ -79,6 +97,9 @@ class Graphics {
   /// texture (white when null), alpha blended, without depth.
   void DrawUi(std::span<const UiVertex> triangles, const Texture2D* texture, int targetWidth,
               int targetHeight);
+  /// Draws one-pixel lines (two vertices each) in the view's viewport,
+  /// unlit, over everything drawn (no depth test), without clearing.
+  void DrawLines(const ViewSetup& view, std::span<const LineVertex> lines);
   /// Clears the whole target.
   void Clear(const Color& color);
 
@@ -87,6 +108,8 @@ class Graphics {
   void ResetStats() { _drawCalls = 0; }
 
  private:
+  void DrawPostProcessed(const ViewSetup& view, std::span<const DrawItem> items, int x, int y, int w, int h);
+
   struct State;
   State* _state = nullptr;
   int _drawCalls = 0;

@@ -14,7 +14,10 @@ std::shared_ptr<Material> Material::Instantiate(const Material& source) {
 
 int Material::renderQueue() const {
   if (_renderQueue >= 0) return _renderQueue;
-  return _shader.find("Transparent") != std::string::npos || _shader.rfind("UI/", 0) == 0 ? 3000 : 2000;
+  return _shader.find("Transparent") != std::string::npos || _shader.rfind("UI/", 0) == 0 ||
+                 _shader.rfind("Sprites/", 0) == 0
+             ? 3000
+             : 2000;
 }
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {

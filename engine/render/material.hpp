@@ -7,16 +7,21 @@
 ///
 /// Built-in shaders: "Standard" (one directional light plus ambient),
 /// "Unlit/Color", "Unlit/Texture", "Unlit/Transparent" (alpha blended, no
-/// depth writes) and "UI/Default". Every one of them multiplies "_Color" (white
-/// when unset), the texture "_MainTex" (white when unset) sampled at
+/// depth writes), "Sprites/Default" (unlit, alpha blended, no depth writes)
+/// and "UI/Default". Every one of them multiplies "_Color" (white when
+/// unset), the texture "_MainTex" (white when unset) sampled at
 /// uv * scale + offset, and the vertex colour. An unknown shader name draws
-/// as "Standard"; other named properties reach a shader uniform of the same
-/// name when it has one.
+/// as "Standard".
+///
+/// A content shader (`SetShader(std::shared_ptr<Shader>)`, or
+/// "shader": "shaders/Name" in a material file) draws with the material's
+/// properties as its uniforms of the same names (shader.hpp has the rules).
 
 #include <memory>
 #include <string>
 
 #include "engine/render/material_properties.hpp"
+#include "engine/render/shader.hpp"
 
 namespace engine {
 
@@ -32,11 +37,24 @@ class Material : public MaterialProperties {
 
   std::string name;
 
+  /// The shader's name: a built-in one, or the content shader's.
   [[nodiscard]] const std::string& shader() const { return _shader; }
-  void SetShader(std::string shaderName) { _shader = std::move(shaderName); }
+  /// A built-in shader by name.
+  void SetShader(std::string shaderName) {
+    _shader = std::move(shaderName);
+    _contentShader = nullptr;
+  }
+  /// A content shader; null keeps the current name and draws it as built-in.
+  void SetShader(std::shared_ptr<Shader> shader) {
+    if (shader != nullptr) _shader = shader->name();
+    _contentShader = std::move(shader);
+  }
+  /// The content shader, or null for a built-in one.
+  [[nodiscard]] const std::shared_ptr<Shader>& contentShader() const { return _contentShader; }
 
   /// Draw order among materials of the same sorting layer and order: 2000
-  /// for opaque shaders, 3000 for transparent ones, unless set.
+  /// for opaque shaders, 3000 for transparent ones (a name containing
+  /// "Transparent" or starting with "UI/" or "Sprites/"), unless set.
   [[nodiscard]] int renderQueue() const;
   void SetRenderQueue(int queue) { _renderQueue = queue; }
 
@@ -57,6 +75,7 @@ class Material : public MaterialProperties {
 
  private:
   std::string _shader;
+  std::shared_ptr<Shader> _contentShader;
   int _renderQueue = -1;
 };
 

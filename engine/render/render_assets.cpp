@@ -53,6 +53,12 @@ std::shared_ptr<Material> ParseMaterial(World& world, const Json& j, const std::
   if (shader != j.end() && !shader->is_string()) throw ContentError(file, "/shader", "expected a string");
   auto m = std::make_shared<Material>(shader != j.end() ? shader->get<std::string>() : "Standard");
   m->name = name;
+  if (std::string path = m->shader(); path.rfind("asset:", 0) == 0 || path.rfind("shaders/", 0) == 0) {
+    if (path.rfind("asset:", 0) == 0) path = path.substr(6);
+    auto* holder = dynamic_cast<AssetObject<Shader>*>(world.assets().Find(path));
+    if (holder == nullptr) throw ContentError(file, "/shader", "no shader \"" + path + "\"");
+    m->SetShader(holder->asset);
+  }
   if (const auto c = j.find("color"); c != j.end()) m->SetColor(ReadVector(*c, file, "/color"));
   if (const auto t = j.find("mainTexture"); t != j.end()) {
     if (!t->is_string()) throw ContentError(file, "/mainTexture", "expected a texture path");
@@ -116,6 +122,11 @@ const bool kRegistered = [] {
     const std::filesystem::path file = world.contentRoot() / (path + ".png");
     if (!std::filesystem::exists(file)) return nullptr;
     return Keep(world, Texture2D::LoadPng(file));
+  });
+  AssetStore::RegisterLoader("shaders", [](World& world, const std::string& path) -> Object* {
+    const std::filesystem::path file = world.contentRoot() / (path + ".glsl");
+    if (!std::filesystem::exists(file)) return nullptr;
+    return Keep(world, Shader::Load(file, path.substr(path.find('/') + 1)));
   });
   AssetStore::RegisterLoader("meshes", [](World& world, const std::string& path) -> Object* {
     for (const char* ext : {".gltf", ".glb"}) {

@@ -6,7 +6,10 @@
 ///   {"shader": "Unlit/Texture", "color": [1, 0, 0], "mainTexture": "textures/Belt",
 ///    "mainTextureOffset": [0, 0], "mainTextureScale": [1, 1], "renderQueue": 3000,
 ///    "floats": {"_Speed": 2}, "colors": {...}, "vectors": {...}, "textures": {...}};
+///   "shader" is a built-in shader's name, or "shaders/Name" for the content
+///   shader `<content>/shaders/Name.glsl` (see shader.hpp);
 /// - "textures/Name": `<content>/textures/Name.png`;
+/// - "shaders/Name": `<content>/shaders/Name.glsl`, named "Name";
 /// - "meshes/Name": `<content>/meshes/Name.gltf` or `.glb`, or one of the
 ///   built-in primitives "meshes/Cube", "Sphere", "Capsule", "Cylinder",
 ///   "Plane", "Quad".

@@ -6,6 +6,7 @@
 #include "engine/render/display.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/world.hpp"
 
 namespace engine {
 
@@ -27,7 +28,21 @@ void RenderSystem::RemoveCamera(Camera& camera) { RemoveItem(_cameras, camera); 
 void RenderSystem::AddRenderer(Renderer& renderer) { AddOnce(_renderers, renderer); }
 void RenderSystem::RemoveRenderer(Renderer& renderer) { RemoveItem(_renderers, renderer); }
 
-void RenderSystem::Render(World&) { DrawCameras(); }
+void RenderSystem::Render(World&) {
+  DrawCameras();
+  const float now = _world.clock().time();
+  std::erase_if(_debugLines, [now](const DebugLine& line) { return line.expires <= now; });
+}
+
+void RenderSystem::AddDebugLine(Vector3 start, Vector3 end, Color color, float duration) {
+  if (!_debugLinesShown) return;
+  _debugLines.push_back({start, end, color, _world.clock().time() + std::max(duration, 0.0f)});
+}
+
+void RenderSystem::SetDebugLinesShown(bool shown) {
+  _debugLinesShown = shown;
+  if (!shown) _debugLines.clear();
+}
 
 void RenderSystem::DrawCameras() {
   Display* display = Display::current();
@@ -35,6 +50,9 @@ void RenderSystem::DrawCameras() {
   display->BeginFrame();
   Graphics& g = display->graphics();
   if (_cameras.empty()) g.Clear(Color{0, 0, 0, 1});
+  _lineVertices.clear();
+  for (const DebugLine& line : _debugLines)
+    _lineVertices.insert(_lineVertices.end(), {{line.start, line.color}, {line.end, line.color}});
   for (Camera* camera : Camera::allCameras()) {
     const CameraView view = camera->view();
     _items.clear();
@@ -42,9 +60,15 @@ void RenderSystem::DrawCameras() {
       if ((camera->cullingMask & (1 << (r->gameObject().layer & 31))) == 0) continue;
       r->CollectDrawItems(view, _items);
     }
-    g.DrawView(ViewSetup{view.worldToCameraMatrix(), view.projectionMatrix(), view.pixelRect(),
-                         camera->clearFlags, camera->backgroundColor},
-               _items);
+    const ViewSetup setup{view.worldToCameraMatrix(),
+                          view.projectionMatrix(),
+                          view.pixelRect(),
+                          camera->clearFlags,
+                          camera->backgroundColor,
+                          _world.clock().time(),
+                          camera->postProcessMaterial.get()};
+    g.DrawView(setup, _items);
+    g.DrawLines(setup, _lineVertices);
   }
 }
 

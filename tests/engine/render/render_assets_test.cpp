@@ -5,6 +5,7 @@
 #include "engine/core/error.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/scene_loader.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "support/world_fixture.hpp"
@@ -39,10 +40,41 @@ TEST_F(RenderAssetsTest, SceneFileNamesMeshesMaterialsAndCameraFields) {
   EXPECT_EQ(GameObject::Find("Belt")->GetComponent<MeshFilter>()->sharedMesh->vertexCount(), 24);
 }
 
+TEST_F(RenderAssetsTest, SceneFileNamesContentShadersPostProcessingAndSprites) {
+  content.Write("shaders/Tumbo/Invert.glsl", "// no stages needed to load\n");
+  content.Write("materials/Invert.json",
+                R"({"shader": "shaders/Tumbo/Invert", "floats": {"_Strength": 0.5}})");
+  Bitmap dot(2, 2);
+  dot.SavePng(content.path() / "textures/Dot.png");
+  content.Write("scenes/Level.json", R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera", "postProcessMaterial": "materials/Invert"}]},
+    {"name": "Star", "components": [{"type": "SpriteRenderer", "sprite": {"texture": "textures/Dot",
+      "pixelsPerUnit": 10, "pivot": [0, 1]}, "color": [0, 1, 0], "flipX": true, "sortingOrder": 3}]}]})");
+  world().scenes().LoadSceneNow("Level");
+  const Camera* cam = GameObject::Find("Cam")->GetComponent<Camera>();
+  ASSERT_NE(cam->postProcessMaterial, nullptr);
+  ASSERT_NE(cam->postProcessMaterial->contentShader(), nullptr);
+  EXPECT_EQ(cam->postProcessMaterial->shader(), "Tumbo/Invert");
+  EXPECT_EQ(std::filesystem::path(cam->postProcessMaterial->contentShader()->file()),
+            content.path() / "shaders/Tumbo/Invert.glsl")
+      << "errors name the file";
+  EXPECT_EQ(cam->postProcessMaterial->GetFloat("_Strength"), 0.5f);
+  const SpriteRenderer* star = GameObject::Find("Star")->GetComponent<SpriteRenderer>();
+  ASSERT_NE(star->sprite.texture, nullptr);
+  EXPECT_EQ(star->sprite.texture->width(), 2);
+  EXPECT_EQ(star->sprite.pixelsPerUnit, 10);
+  EXPECT_EQ(star->sprite.pivot, (Vector2{0, 1}));
+  EXPECT_EQ(star->color, (Color{0, 1, 0, 1}));
+  EXPECT_TRUE(star->flipX);
+  EXPECT_FALSE(star->flipY);
+  EXPECT_EQ(star->sortingOrder, 3);
+}
+
 TEST_F(RenderAssetsTest, BadAssetsStopTheLoadNamingFileAndPlace) {
   content.Write("materials/Bad.json", R"({"shader": "Standard", "colour": [1, 0, 0]})");
   content.Write("materials/Broken.json", R"({"shader": )");
   content.Write("materials/NoTexture.json", R"({"mainTexture": "textures/Missing"})");
+  content.Write("materials/NoShader.json", R"({"shader": "shaders/Missing"})");
   struct Case {
     const char* field;
     const char* message;
@@ -53,6 +85,8 @@ TEST_F(RenderAssetsTest, BadAssetsStopTheLoadNamingFileAndPlace) {
         Case{R"("sharedMaterials": ["materials/Broken"])", "Broken.json /: malformed JSON"},
         Case{R"("sharedMaterials": ["materials/NoTexture"])",
              "/mainTexture: no texture \"textures/Missing\""},
+        Case{R"("sharedMaterials": ["materials/NoShader"])",
+             "NoShader.json /shader: no shader \"shaders/Missing\""},
         Case{R"("sharedMaterials": [3])", "/sharedMaterials/0: expected an asset path"}}) {
     const std::string text =
         std::string(R"({"objects": [{"components": [{"type": "MeshRenderer", )") + c.field + "}]}]}";
