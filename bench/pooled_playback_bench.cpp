@@ -11,9 +11,9 @@
 // leave the audio system's list (pooled: deactivated, back in the pool;
 // created: deleted, their OpenAL source kept for the next one). The output
 // is the null device, OpenAL Soft's "null" backend: its mixer thread wakes
-// every few milliseconds of real time and mixes the voices then playing into
-// nothing; the sounds here play for microseconds between their start and
-// their stop, so it rarely finds one. The clip lasts 0.5 s, so no sound ends
+// once per update period (some tens of milliseconds of real time) and mixes
+// the voices then playing into nothing; the sounds here play for
+// microseconds between their start and their stop, so it rarely finds one. The clip lasts 0.5 s, so no sound ends
 // by itself.
 
 #include <benchmark/benchmark.h>
