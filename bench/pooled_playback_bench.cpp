@@ -13,8 +13,8 @@
 // is the null device, OpenAL Soft's "null" backend: its mixer thread wakes
 // once per update period (some tens of milliseconds of real time) and mixes
 // the voices then playing into nothing; the sounds here play for
-// microseconds between their start and their stop, so it rarely finds one. The clip lasts 0.5 s, so no sound ends
-// by itself.
+// microseconds between their start and their stop, so it rarely finds one.
+// The clip lasts 0.5 s, so no sound ends by itself.
 
 #include <benchmark/benchmark.h>
 
