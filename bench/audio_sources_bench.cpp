@@ -1,6 +1,9 @@
 // Creating and destroying audio sources, each with its OpenAL source, against
-// the same objects carrying an empty component. Handing pooled sources out
-// and back is the game's audio pool's to measure; the engine keeps no pool of
+// the same objects carrying an empty component, in the same frames (one per
+// iteration). Nothing plays: each frame the loopback output renders 1/60 s
+// with no voice playing, on both sides alike; a destroyed source's OpenAL
+// source is kept for the next one. Handing pooled sources out and back is
+// the game's audio pool's to measure; the engine keeps no pool of
 // components.
 
 #include <benchmark/benchmark.h>

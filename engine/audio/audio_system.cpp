@@ -45,8 +45,22 @@ AudioOutput& DefaultOutputSetting() {
 /// OpenAL picks its backend once per process, on its first call; the null
 /// backend can only be asked for before that.
 bool gOpenAlStarted = false;
-/// The context OpenAL is current on; every world binds its own before calls.
-ALCcontext* gBound = nullptr;
+/// The context OpenAL is current on for this thread; every world binds its
+/// own before calls.
+thread_local ALCcontext* gBound = nullptr;
+
+/// Makes `context` current for this thread only: OpenAL then finds it
+/// without taking its global lock on every call. Without the extension, for
+/// the process.
+void MakeCurrent(ALCcontext* context) {
+  static const auto setThreadContext =
+      reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
+  if (setThreadContext != nullptr) {
+    setThreadContext(context);
+  } else {
+    alcMakeContextCurrent(context);
+  }
+}
 
 }  // namespace
 
@@ -70,14 +84,42 @@ struct AudioSystem::Impl {
     ALuint buffer = 0;
   };
   std::unordered_map<int, ClipBuffer> buffers;
-  std::vector<ALuint> spare;
+  /// An OpenAL source and what it was last told, so that values that did
+  /// not change are not sent again (a new source holds OpenAL's defaults).
+  /// Voices are kept for the world's life; a voice handle is its index + 1.
+  struct Voice {
+    ALuint name = 0;
+    /// Attached; a stopped voice keeps it until another clip replaces it or
+    /// its clip goes.
+    ALuint buffer = 0;
+    float gain = 1;
+    float pitch = 1;
+    bool loop = false;
+    Vector3 position{0, 0, 0};
+    /// Started (`StartVoice`) and not played yet.
+    bool ready = false;
+    /// Played, and neither stopped nor rewound since (OpenAL may have run it
+    /// to its end meanwhile).
+    bool active = false;
+    /// Active and paused.
+    bool paused = false;
+    /// An offset may be stored for the next play.
+    bool offsetSet = false;
+  };
+  std::vector<Voice> voices;
+  std::vector<unsigned> spare;
   bool warnedVoices = false;
   Vector3 listenerPosition{0, 0, 0};
   Quaternion listenerInverse{1, 0, 0, 0};
 
+  /// The voice of `handle`; null for none, or once the output closed.
+  Voice* Find(unsigned handle) {
+    return handle > 0 && handle <= voices.size() ? &voices[handle - 1] : nullptr;
+  }
+
   void Bind() const {
     if (context != nullptr && gBound != context) {
-      alcMakeContextCurrent(context);
+      MakeCurrent(context);
       gBound = context;
     }
   }
@@ -149,12 +191,14 @@ struct AudioSystem::Impl {
   void Close() {
     if (device == nullptr) return;
     Bind();
+    // Sources first: a buffer still attached to one cannot be deleted.
+    for (const Voice& v : voices) alDeleteSources(1, &v.name);
+    voices.clear();
+    spare.clear();
     for (auto& [id, entry] : buffers) alDeleteBuffers(1, &entry.buffer);
     buffers.clear();
-    if (!spare.empty()) alDeleteSources(static_cast<ALsizei>(spare.size()), spare.data());
-    spare.clear();
     if (gBound == context) {
-      alcMakeContextCurrent(nullptr);
+      MakeCurrent(nullptr);
       gBound = nullptr;
     }
     alcDestroyContext(context);
@@ -187,6 +231,13 @@ struct AudioSystem::Impl {
       if (it->second.clip) {
         ++it;
         continue;
+      }
+      for (Voice& v : voices) {
+        if (v.buffer != it->second.buffer) continue;
+        alSourceStop(v.name);
+        alSourcei(v.name, AL_BUFFER, 0);
+        v.buffer = 0;
+        v.ready = v.active = v.paused = false;
       }
       alDeleteBuffers(1, &it->second.buffer);
       it = buffers.erase(it);
@@ -273,23 +324,24 @@ unsigned AudioSystem::AcquireVoice() {
   if (_impl->context == nullptr) return 0;
   _impl->Bind();
   if (!_impl->spare.empty()) {
-    const ALuint voice = _impl->spare.back();
+    const unsigned voice = _impl->spare.back();
     _impl->spare.pop_back();
     return voice;
   }
-  ALuint voice = 0;
+  ALuint name = 0;
   alGetError();
-  alGenSources(1, &voice);
-  if (alGetError() != AL_NO_ERROR || voice == 0) {
+  alGenSources(1, &name);
+  if (alGetError() != AL_NO_ERROR || name == 0) {
     if (!_impl->warnedVoices) {
       Log::Error("Audio: out of OpenAL sources; further audio sources play silently");
       _impl->warnedVoices = true;
     }
     return 0;
   }
-  alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSourcef(voice, AL_MAX_DISTANCE, 500.0f);
-  return voice;
+  alSourcei(name, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcef(name, AL_MAX_DISTANCE, 500.0f);
+  _impl->voices.push_back({.name = name});
+  return static_cast<unsigned>(_impl->voices.size());
 }
 
 void AudioSystem::ReleaseVoice(unsigned voice) {
@@ -300,55 +352,96 @@ void AudioSystem::ReleaseVoice(unsigned voice) {
 }
 
 void AudioSystem::StartVoice(unsigned voice, const AudioClip& clip, float offset) {
-  if (voice == 0) return;
+  Impl::Voice* found = _impl->Find(voice);
+  if (found == nullptr) return;
+  Impl::Voice& v = *found;
   _impl->Bind();
-  // Rewound, not stopped: a stopped voice would not run again by itself.
-  alSourceRewind(voice);
+  // A played voice is rewound; one stopped or never played starts from its
+  // beginning anyway. Either way `UpdateVoice` plays it.
+  if (v.active) alSourceRewind(v.name);
+  v.active = v.paused = false;
+  v.ready = true;
   const ALuint buffer = clip.samples() > 0 ? _impl->BufferFor(clip) : 0;
-  alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
-  if (buffer != 0) alSourcef(voice, AL_SEC_OFFSET, offset);
+  if (buffer != v.buffer) {
+    alSourcei(v.name, AL_BUFFER, static_cast<ALint>(buffer));
+    v.buffer = buffer;
+  }
+  if (buffer != 0 && (offset != 0 || v.offsetSet)) {
+    alSourcef(v.name, AL_SEC_OFFSET, offset);
+    v.offsetSet = true;
+  }
 }
 
 void AudioSystem::SeekVoice(unsigned voice, float offset) {
-  if (voice == 0) return;
+  Impl::Voice* found = _impl->Find(voice);
+  if (found == nullptr) return;
+  Impl::Voice& v = *found;
   _impl->Bind();
   ALint state = AL_INITIAL;
-  alGetSourcei(voice, AL_SOURCE_STATE, &state);
-  if (state == AL_STOPPED) alSourceRewind(voice);
-  alSourcef(voice, AL_SEC_OFFSET, offset);
+  alGetSourcei(v.name, AL_SOURCE_STATE, &state);
+  if (state == AL_STOPPED) {
+    alSourceRewind(v.name);
+    v.active = v.paused = false;
+    v.ready = true;
+  }
+  alSourcef(v.name, AL_SEC_OFFSET, offset);
+  if (!v.active) v.offsetSet = true;
 }
 
 void AudioSystem::UpdateVoice(unsigned voice, const VoiceParams& p) {
-  if (voice == 0) return;
+  Impl::Voice* found = _impl->Find(voice);
+  if (found == nullptr) return;
+  Impl::Voice& v = *found;
   _impl->Bind();
   // Sounds are placed relative to the listener, in OpenAL's right-handed
   // frame (forward is -Z), scaled towards the listener by the blend.
   const Vector3 local =
       _impl->listenerInverse * (p.position - _impl->listenerPosition) * Clamp01(p.spatialBlend);
-  alSource3f(voice, AL_POSITION, local.x, local.y, -local.z);
-  alSourcef(voice, AL_GAIN, std::max(p.gain, 0.0f));
+  const Vector3 position{local.x, local.y, -local.z};
+  if (position != v.position) {
+    alSource3f(v.name, AL_POSITION, position.x, position.y, position.z);
+    v.position = position;
+  }
+  if (const float gain = std::max(p.gain, 0.0f); gain != v.gain) {
+    alSourcef(v.name, AL_GAIN, gain);
+    v.gain = gain;
+  }
   const bool running = p.running && p.pitch > 0;
-  if (running) alSourcef(voice, AL_PITCH, p.pitch);
-  alSourcei(voice, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
-  ALint buffer = 0;
-  alGetSourcei(voice, AL_BUFFER, &buffer);
-  if (buffer == 0) return;
-  ALint state = AL_INITIAL;
-  alGetSourcei(voice, AL_SOURCE_STATE, &state);
-  if (running && state != AL_PLAYING) {
+  if (running && p.pitch != v.pitch) {
+    alSourcef(v.name, AL_PITCH, p.pitch);
+    v.pitch = p.pitch;
+  }
+  if (p.loop != v.loop) {
+    alSourcei(v.name, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+    v.loop = p.loop;
+  }
+  if (v.buffer == 0) return;
+  if (running && v.ready) {
+    alSourcePlay(v.name);
+    v.ready = false;
+    v.active = true;
+    v.offsetSet = false;
+  } else if (running && v.paused) {
     // A voice that OpenAL already ran to its end (a device clock a little
     // ahead of the frames) waits for the engine to end the clip too.
-    if (state != AL_STOPPED) alSourcePlay(voice);
-  } else if (!running && state == AL_PLAYING) {
-    alSourcePause(voice);
+    ALint state = AL_INITIAL;
+    alGetSourcei(v.name, AL_SOURCE_STATE, &state);
+    if (state != AL_STOPPED) alSourcePlay(v.name);
+    v.paused = false;
+  } else if (!running && v.active && !v.paused) {
+    alSourcePause(v.name);
+    v.paused = true;
   }
 }
 
 void AudioSystem::StopVoice(unsigned voice) {
-  if (voice == 0) return;
+  Impl::Voice* found = _impl->Find(voice);
+  if (found == nullptr) return;
+  Impl::Voice& v = *found;
   _impl->Bind();
-  alSourceStop(voice);
-  alSourcei(voice, AL_BUFFER, 0);
+  // The buffer stays attached: the next start of the same clip skips it.
+  alSourceStop(v.name);
+  v.ready = v.active = v.paused = false;
 }
 
 void AudioSystem::Register(AudioSource& source) {

@@ -22,6 +22,12 @@
 ///  4. every playing source advances; a non-looping source that reaches its
 ///     clip's end stops (its `time` back to 0).
 /// Clips whose objects were destroyed lose their OpenAL buffers here too.
+///
+/// OpenAL sources (voices) are kept for the world's life and handed from
+/// source to source. Each is told only what changed since it was last told
+/// (gain, pitch, loop flag, position, clip), and a stopped voice keeps its
+/// clip's buffer, so a pooled source that plays the same clip again costs
+/// OpenAL one play and one stop.
 
 #include <memory>
 #include <string>

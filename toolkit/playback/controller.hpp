@@ -9,8 +9,13 @@
 /// into [0, n), then plays it (so from 0 the first play is index 1); `All`
 /// every container in order; `Position` the one at `positionPlay` clamped
 /// into the list, without moving it. A player is tracked under its
-/// container's id from its start until its `onRelease`; a controller
-/// destroyed before its players end is simply not told.
+/// container's id from its start until its `onRelease`.
+///
+/// The runner tasks a play registers end with the controller (uncalled);
+/// families whose players outlive it (sounds, effects) step them under their
+/// manager instead. When the controller is destroyed it aborts its live
+/// players that play until stopped (lifetime −1), so those end at their next
+/// step; the others run to their end, and the controller is not told.
 
 #include <algorithm>
 #include <map>
@@ -90,7 +95,6 @@ class ControllerOf : public Controller {
     if (index < 0 || index >= NumResources()) return;
     C& container = resources[static_cast<size_t>(index)];
     const std::string id = container.Id();
-    // The players' tasks end with this controller.
     CoroutineHolder::RequestedBy requester(this);
     AddPlayer(id, container.Play(transform()));
   }
@@ -139,6 +143,15 @@ class ControllerOf : public Controller {
   }
   /// `positionPlay` = `newIndex` clamped into the list.
   void SetIndex(int newIndex) { positionPlay = std::clamp(newIndex, 0, std::max(0, NumResources() - 1)); }
+
+  /// Aborts the live players that play until stopped: nothing else could.
+  void OnDestroy() override {
+    for (const auto& [id, players] : containers) {
+      for (const auto& p : std::vector(players)) {
+        if (p->Lifetime() == -1) p->Abort();
+      }
+    }
+  }
 
   static void Describe(engine::Fields<ControllerOf>& f) {
     f.template Inherit<Controller>();

@@ -13,33 +13,21 @@
 
 #include "toolkit/core/coroutine_holder.hpp"
 #include "toolkit/core/poolable.hpp"
+#include "toolkit/playback/playable.hpp"
 #include "toolkit/playback/task_keeper.hpp"
 
 namespace Oskavel::Tools {
 
 template <class T>
-class EmitterContainer : public std::enable_shared_from_this<EmitterContainer<T>> {
+class EmitterContainer : public detail::Playable, public std::enable_shared_from_this<EmitterContainer<T>> {
  public:
   /// A multicast callback taking the item's id and elements.
   using ContainerEvent = std::vector<std::function<void(const std::string&, T&)>>;
 
-  virtual ~EmitterContainer() = default;
-
   T elements{};
   std::string id;
   ContainerEvent onRelease;
-  bool abort = false;
-  bool pause = false;
 
-  virtual void Abort() { abort = true; }
-  virtual void Pause() {
-    Pausing();
-    pause = true;
-  }
-  virtual void Resume() {
-    Resuming();
-    pause = false;
-  }
   /// Registers the per-frame step on the runner.
   virtual void Hold() {
     detail::TaskKeeper::Keep(this->shared_from_this());
@@ -48,8 +36,6 @@ class EmitterContainer : public std::enable_shared_from_this<EmitterContainer<T>
   [[nodiscard]] virtual bool ReleaseCondition() = 0;
   virtual void Releasing() = 0;
   virtual void Updating() = 0;
-  virtual void Pausing() = 0;
-  virtual void Resuming() = 0;
 
  private:
   bool Step() {

@@ -68,6 +68,7 @@ void InteractionController::Awake() {
 }
 
 void InteractionController::OnDestroy() {
+  ControllerOf::OnDestroy();
   if (InteractablePrefab* registry = InteractablePrefab::GetDefaultData()) registry->Unregister(this);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/core/error.hpp"
 #include "toolkit/core/coroutine_holder.hpp"
 #include "toolkit/core/poolable.hpp"
+#include "toolkit/playback/playable.hpp"
 #include "toolkit/playback/task_keeper.hpp"
 
 namespace Oskavel::Tools {
@@ -51,15 +52,12 @@ class PlayerEvent {
   std::vector<std::pair<const void*, Listener>> _listeners;
 };
 
-class Player : public std::enable_shared_from_this<Player> {
+class Player : public detail::Playable, public std::enable_shared_from_this<Player> {
  public:
-  virtual ~Player() = default;
-
-  // What each step reads comes first, next to the object's start.
+  // What each step reads comes first, next to the object's start (with the
+  // flags of `Playable`).
   /// Seconds, for subclasses.
   float lifetime = 0;
-  bool abort = false;
-  bool pause = false;
   PlayerEvent onRelease;
   /// The id under which the controller tracks this player.
   std::string controllerId;
@@ -69,17 +67,6 @@ class Player : public std::enable_shared_from_this<Player> {
 
   /// Remaining seconds, or −1 while it plays until stopped.
   [[nodiscard]] virtual float Lifetime() const = 0;
-  /// Ends the player at its next step.
-  virtual void Abort() { abort = true; }
-  /// `Pausing()`, then paused; not guarded against repetition.
-  virtual void Pause() {
-    Pausing();
-    pause = true;
-  }
-  virtual void Resume() {
-    Resuming();
-    pause = false;
-  }
   /// Players that can restart override this; the base raises an error.
   virtual void Reset() {
     throw engine::Error("Si c'est call, c'est que tu en as besoin, donc implemente le :]]]");
@@ -89,8 +76,6 @@ class Player : public std::enable_shared_from_this<Player> {
   [[nodiscard]] virtual bool ReleaseCondition() = 0;
   virtual void Releasing() = 0;
   virtual void Updating() = 0;
-  virtual void Pausing() = 0;
-  virtual void Resuming() = 0;
 
  protected:
   Player() = default;

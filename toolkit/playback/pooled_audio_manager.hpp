@@ -9,7 +9,8 @@
 /// registers nothing on the runner. A step that throws ends that player
 /// (without `Releasing()`) and is swallowed, as the runner does. The task
 /// ends with the manager, not with the controller that played: a player
-/// whose controller is gone still ends and gives its source back.
+/// whose controller is gone still ends and gives its source back (a looping
+/// one is aborted when that controller is destroyed, controller.hpp).
 ///
 /// Ended players are kept and handed out again once nobody else holds them
 /// (the oldest first), so a warm pool makes no player either.

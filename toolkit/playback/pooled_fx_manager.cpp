@@ -83,6 +83,9 @@ std::shared_ptr<FxPlayer> PooledFxManager::PlayFX(engine::GameObject* fxTemplate
     auto& fx = static_cast<FxPlayer&>(released);
     if (PooledFxManager* m = self.Get()) m->_pool[fx.fxId].push_back(fx.elements);
   });
+  // Its copy lives under the manager: the task ends with the manager, not
+  // with a controller that played it.
+  CoroutineHolder::RequestedBy requester(manager);
   player->Hold();
   return player;
 }

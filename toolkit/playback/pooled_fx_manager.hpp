@@ -9,8 +9,11 @@
 /// particle systems, or until aborted when any of them loops. Its end stops
 /// emission (a paused effect is cleared first); the copy then goes back to
 /// its stack and stays active in place, so emitted particles finish on
-/// their own and the next user clears them. A followed object that is
-/// destroyed stops being followed; the effect stays and counts down.
+/// their own and the next user clears them. An effect's task ends with the
+/// manager, not with the controller that played it, which aborts a looping
+/// one when it is destroyed (controller.hpp). A followed
+/// object that is destroyed stops being followed; the effect stays and
+/// counts down.
 
 #include <map>
 #include <memory>

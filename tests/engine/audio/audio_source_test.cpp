@@ -218,6 +218,108 @@ TEST_F(AudioPlayback, WhatIsAskedWithinAFrameReachesTheOutputAtItsEnd) {
   }
 }
 
+/// How a voice comes to play again after it played.
+enum class Again {
+  Replayed,
+  ReplayedAfterAHeldSeek,
+  OtherClipAfterStop,
+  OtherClipWhilePlaying,
+  SeekWhilePaused,
+  NewSourceOnTheVoice
+};
+
+struct AgainCase {
+  const char* what;
+  Again how;
+  /// Sample of the clip heard the first frame after.
+  size_t firstSample;
+};
+
+TEST_F(AudioPlayback, AVoiceUsedAgainPlaysWhatItIsAskedNow) {
+  const std::unique_ptr<AudioClip> clip = Ramp(0.5f);
+  std::vector<float> falling(kRate / 2);
+  for (size_t i = 0; i < falling.size(); ++i)
+    falling[i] = 0.9f - 0.8f * static_cast<float>(i % 3000) / 3000.0f;
+  const std::unique_ptr<AudioClip> other = AudioClip::Create("falling", std::move(falling), 1, kRate);
+  const std::unique_ptr<AudioClip> shortClip = Ramp(0.1f);
+  for (const AgainCase& c :
+       {AgainCase{"stopped, played again", Again::Replayed, 0},
+        AgainCase{"played from a place while paused, played again", Again::ReplayedAfterAHeldSeek, 0},
+        AgainCase{"stopped, another clip played", Again::OtherClipAfterStop, 0},
+        AgainCase{"another clip played over it", Again::OtherClipWhilePlaying, 0},
+        AgainCase{"moved while paused, resumed", Again::SeekWhilePaused, 8820},
+        AgainCase{"destroyed, its voice taken by a plain source", Again::NewSourceOnTheVoice, 0}}) {
+    SCOPED_TRACE(c.what);
+    AudioSource* source = &MakeSource(*clip);
+    const AudioClip* heard = clip.get();
+    if (c.how == Again::ReplayedAfterAHeldSeek) {
+      source->SetTime(0.1f);
+      source->Play();
+      source->Pause();
+    } else if (c.how == Again::NewSourceOnTheVoice) {
+      source->pitch = 2;
+      source->volume = 0.5f;
+      source->loop = true;
+      source->Play();
+    } else {
+      source->Play();
+    }
+    Step(3);
+    switch (c.how) {
+      case Again::Replayed:
+        source->Stop();
+        Step();
+        audio().ClearRendered();
+        source->Play();
+        break;
+      case Again::ReplayedAfterAHeldSeek:
+        audio().ClearRendered();
+        source->Play();
+        break;
+      case Again::OtherClipAfterStop:
+        source->Stop();
+        Step();
+        audio().ClearRendered();
+        source->clip = other.get();
+        source->Play();
+        heard = other.get();
+        break;
+      case Again::OtherClipWhilePlaying:
+        audio().ClearRendered();
+        source->clip = other.get();
+        source->Play();
+        heard = other.get();
+        break;
+      case Again::SeekWhilePaused:
+        source->Pause();
+        Step();
+        audio().ClearRendered();
+        source->SetTime(0.2f);
+        source->UnPause();
+        break;
+      case Again::NewSourceOnTheVoice:
+        engine::Destroy(&source->gameObject());
+        Step();
+        audio().ClearRendered();
+        source = &MakeSource(*shortClip);
+        source->Play();
+        heard = shortClip.get();
+        break;
+    }
+    Step(2);
+    // OpenAL fades in a voice that starts past the clip's beginning over its
+    // first frame; the second frame is plain.
+    ExpectClip(*heard, kFrameSamples, c.firstSample + kFrameSamples, kFrameSamples, 1, "the second frame");
+    if (c.how == Again::NewSourceOnTheVoice) {
+      Step(6);
+      EXPECT_FALSE(source->isPlaying());
+      ExpectSilence(shortClip->samples() + 1, out().size(), "it does not loop");
+    }
+    engine::Destroy(&source->gameObject());
+    Step();
+  }
+}
+
 TEST_F(AudioPlayback, SourcesSitAtTheirObjectsAsHeardFromTheListener) {
   std::unique_ptr<AudioClip> level = AudioClip::Create("level", std::vector<float>(kRate, 0.5f), 1, kRate);
   engine::GameObject* ears = world().CreateGameObject("Ears");

@@ -91,14 +91,46 @@ TEST_F(AudioControllers, PausedSoundsHoldTheirSourceAndTime) {
   EXPECT_EQ(Only(), nullptr);
 }
 
+struct GoneCase {
+  const char* name;
+  bool wholeObject;
+  bool loop;
+};
+
 TEST_F(AudioControllers, ASoundOutlivesItsControllerAndGivesItsSourceBack) {
-  controller->Play("ramp");
-  const std::shared_ptr<AudioPlayer> player = Only();
-  ASSERT_NE(player, nullptr);
-  engine::Destroy(&controller->gameObject());
-  Step(20);
-  EXPECT_EQ(PooledAudioManager::Instance()->_pool["AudioPool"].size(), 1u) << "the source is back";
-  EXPECT_FALSE(player->elements->gameObject().activeSelf());
+  const AudioContainer ramp = container();
+  for (const GoneCase& c :
+       {GoneCase{"component destroyed", false, false}, GoneCase{"object destroyed", true, false},
+        GoneCase{"component destroyed, looping", false, true},
+        GoneCase{"object destroyed, looping", true, true}}) {
+    SCOPED_TRACE(c.name);
+    AudioContainer sound = ramp;
+    sound.loop = c.loop;
+    controller = world().CreateGameObject("Speaker")->AddComponent<AudioController>();
+    controller->resources = {sound};
+    controller->Play("ramp");
+    const std::shared_ptr<AudioPlayer> player = Only();
+    ASSERT_NE(player, nullptr);
+    engine::AudioSource* source = player->elements.Get();
+    Step(3);
+    if (c.wholeObject) {
+      engine::Destroy(&controller->gameObject());
+    } else {
+      engine::Destroy(controller);
+    }
+    // A looping sound ends with its controller; another plays to its end.
+    Step(c.loop ? 2 : 13);
+    auto& idle = PooledAudioManager::Instance()->_pool["AudioPool"];
+    EXPECT_EQ(idle.size(), 1u) << "the source is back";
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->gameObject().activeSelf());
+    auto* next = world().CreateGameObject("Next")->AddComponent<AudioController>();
+    next->resources = {sound};
+    next->Play("ramp");
+    EXPECT_EQ(next->GetPlayers("ramp")->back()->elements.Get(), source) << "handed out again";
+    next->Abort("ramp");
+    Step();
+  }
 }
 
 TEST_F(AudioControllers, ASoundTakenBackAtOnceIsNotStepped) {

@@ -126,6 +126,70 @@ TEST_F(Effects, APausedAbortClearsARunningAbortLetsParticlesFade) {
   }
 }
 
+/// What happens to the controller while its effect plays.
+enum class Gone { Component, Object, Deactivated };
+
+struct EndCase {
+  const char* name;
+  Gone gone;
+  bool loop;
+};
+
+TEST_F(Effects, AnEffectEndsAndGoesBackWhateverBecomesOfItsController) {
+  for (const EndCase& c : {EndCase{"component destroyed", Gone::Component, false},
+                           EndCase{"component destroyed, looping", Gone::Component, true},
+                           EndCase{"object destroyed", Gone::Object, false},
+                           EndCase{"object destroyed, looping", Gone::Object, true},
+                           EndCase{"object deactivated", Gone::Deactivated, false},
+                           EndCase{"object deactivated, looping", Gone::Deactivated, true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string fx = c.loop ? "Glow" : "Spark";
+    body = world().CreateGameObject("Carrier");
+    controller = body->AddComponent<FxController>();
+    Add(fx, FollowMode::Position);
+    controller->Play(fx);
+    const auto systems = controller->GetPlayers(fx)->back()->elements;
+    ASSERT_EQ(Idle(fx), 0u);
+    Step(10);
+    switch (c.gone) {
+      case Gone::Component:
+        engine::Destroy(controller);
+        break;
+      case Gone::Object:
+        engine::Destroy(body);
+        break;
+      case Gone::Deactivated:
+        body->SetActive(false);
+        break;
+    }
+    if (c.loop && c.gone == Gone::Deactivated) {
+      Step(200);
+      EXPECT_EQ(Idle(fx), 0u) << "a looping effect plays on while its controller lives";
+      EXPECT_TRUE(systems[1]->isEmitting());
+      controller->Abort(fx);
+      Step();
+    } else if (c.loop) {
+      Step(2);
+    } else {
+      Step(100);
+      EXPECT_EQ(Idle(fx), 0u) << "still counting down";
+      Step(11);
+    }
+    EXPECT_EQ(Idle(fx), 1u) << "the copy is back";
+    for (const auto& ps : systems) EXPECT_FALSE(ps->isEmitting()) << ps->gameObject().name;
+    auto* next = world().CreateGameObject("Next")->AddComponent<FxController>();
+    FxContainer again;
+    again.name.value = fx;
+    again.particles = world().assets().Template(fx);
+    next->resources = {again};
+    next->Play(fx);
+    EXPECT_EQ(next->GetPlayers(fx)->back()->elements[0].Get(), systems[0].Get()) << "handed out again";
+    EXPECT_EQ(Idle(fx), 0u);
+    next->Abort(fx);
+    Step();
+  }
+}
+
 TEST_F(Effects, ConsequenceSkipsEmptySlots) {
   engine::GameObject* a = world().CreateGameObject("A");
   engine::GameObject* b = world().CreateGameObject("B");
