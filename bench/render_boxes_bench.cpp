@@ -69,6 +69,9 @@ void DrawFrames(benchmark::State& state, std::span<const engine::DrawItem> items
     return;
   }
   const engine::ViewSetup view = View();
+  // An untimed frame first: it uploads the mesh.
+  display->graphics().DrawView(view, items);
+  Finish(*display);
   int calls = 0;
   for (auto _ : state) {
     display->graphics().ResetStats();
