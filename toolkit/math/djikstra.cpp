@@ -60,7 +60,7 @@ Djikstra::Node::Node(int32_t instanceID, int32_t id, std::vector<int32_t> linkTo
 
 int32_t Djikstra::NodeCount() const { return static_cast<int32_t>(_nodes.size() + _unCachedNodes.size()); }
 
-void Djikstra::Resolve(uint32_t link, int32_t target) { _linkTable[link] = {target, true}; }
+void Djikstra::Resolve(int32_t link, int32_t target) { _linkTable[link] = {target, kResolved}; }
 
 int32_t Djikstra::KthCarrier(const Identifier& identifier, size_t k) const {
   if (identifier.firstCarrier == identifier.lastCarrier) return k == 0 ? identifier.firstCarrier : -1;
@@ -80,22 +80,25 @@ int32_t Djikstra::AddNode(int32_t instanceID, const std::vector<int32_t>& linkTo
   // Numbers continue after every node in use, cached or not, so that nodes
   // added after a query never share a number.
   const int32_t trueID = NodeCount();
-  const auto offset = static_cast<uint32_t>(_linkTable.size());
-  for (const int32_t l : linkTo) _linkTable.push_back({l, false});
+  const auto offset = static_cast<int32_t>(_linkTable.size());
+  for (const int32_t l : linkTo) _linkTable.push_back({l, -1});
   _linkOffset.push_back(static_cast<uint32_t>(_linkTable.size()));
   _unCachedNodes.emplace_back(instanceID, trueID, linkTo);
   _unCachedNodes.back().distanceValue = 0;
   _nextCarrier.push_back(-1);
 
-  // The records of this node's identifier and of its links' stay in place
-  // through the steps below.
+  // The records of this node's identifier and of its links' identifiers stay
+  // in place through the steps below.
   _identifiers.Reserve(1 + linkTo.size());
   Identifier& own = _identifiers[instanceID];
 
   // Earlier nodes' links waiting for this identifier now lead here.
-  for (int32_t p = own.firstPending; p >= 0; p = _pendingLinks[p].next)
-    Resolve(_pendingLinks[p].link, trueID);
-  own.firstPending = -1;
+  for (int32_t w = own.firstWaiting; w >= 0;) {
+    const int32_t next = _linkTable[w].nextWaiting;
+    Resolve(w, trueID);
+    w = next;
+  }
+  own.firstWaiting = -1;
 
   // The new node's links to nodes already added: the k-th link to an
   // identifier goes to the k-th node carrying it.
@@ -108,14 +111,14 @@ int32_t Djikstra::AddNode(int32_t instanceID, const std::vector<int32_t>& linkTo
   };
   for (size_t i = 0; i < linkTo.size(); ++i) {
     Identifier& target = _identifiers[linkTo[i]];
-    const auto link = static_cast<uint32_t>(offset + i);
+    const auto link = offset + static_cast<int32_t>(i);
     if (const int32_t carrier = KthCarrier(target, earlier(i)); carrier >= 0) {
       Resolve(link, carrier);
       continue;
     }
     // Waiting links resolve all at once, so their order does not matter.
-    _pendingLinks.push_back({link, target.firstPending});
-    target.firstPending = static_cast<int32_t>(_pendingLinks.size() - 1);
+    _linkTable[link].nextWaiting = target.firstWaiting;
+    target.firstWaiting = link;
   }
 
   if (own.lastCarrier >= 0) {
@@ -145,7 +148,7 @@ void Djikstra::CacheDatas() {
     const uint32_t offset = _linkOffset[node.id];
     for (size_t i = 0; i < node.linkTo.size(); ++i) {
       const Link& link = _linkTable[offset + i];
-      if (!link.resolved) continue;
+      if (link.nextWaiting != kResolved) continue;
       node.linkTo[i] = link.value;
       _links.push_back(link.value);
     }
@@ -212,17 +215,18 @@ void Djikstra::UdpateNodeConnections(Node toUpdate, int32_t instanceID, int32_t 
   const int32_t count = NodeCount();
   Identifier* found = _identifiers.Find(instanceID);
   if (found == nullptr || toUpdate.id < 0 || toUpdate.id >= count || trueID < 0 || trueID >= count) return;
-  const uint32_t first = _linkOffset[toUpdate.id];
-  const uint32_t end = _linkOffset[toUpdate.id + 1];
+  const auto first = static_cast<int32_t>(_linkOffset[toUpdate.id]);
+  const auto end = static_cast<int32_t>(_linkOffset[toUpdate.id + 1]);
   int32_t previous = -1;
-  for (int32_t p = found->firstPending; p >= 0; p = _pendingLinks[p].next) {
-    const uint32_t link = _pendingLinks[p].link;
-    if (link < first || link >= end) {
-      previous = p;
-      continue;
+  for (int32_t w = found->firstWaiting; w >= 0;) {
+    const int32_t next = _linkTable[w].nextWaiting;
+    if (w < first || w >= end) {
+      previous = w;
+    } else {
+      Resolve(w, trueID);
+      (previous >= 0 ? _linkTable[previous].nextWaiting : found->firstWaiting) = next;
     }
-    Resolve(link, trueID);
-    (previous >= 0 ? _pendingLinks[previous].next : found->firstPending) = _pendingLinks[p].next;
+    w = next;
   }
 }
 

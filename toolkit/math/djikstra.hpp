@@ -72,24 +72,24 @@ class Djikstra {
   void UdpateNodeConnections(Node toUpdate, int32_t instanceID, int32_t trueID, std::vector<int32_t>& linkTo);
 
  private:
+  /// The `Link::nextWaiting` of a resolved link; every other link waits in
+  /// the chain of its identifier.
+  static constexpr int32_t kResolved = -2;
   /// One link of a node: the node number once resolved, else the outside
   /// identifier.
   struct Link {
     int32_t value = 0;
-    bool resolved = false;
+    /// `kResolved`, or the index in `_linkTable` of the next link waiting for
+    /// the same identifier (-1 for none).
+    int32_t nextWaiting = -1;
   };
   /// What is known of one outside identifier: the nodes carrying it, chained
   /// through `_nextCarrier` in order of adding, and the links waiting for it,
-  /// chained through `_pendingLinks`.
+  /// chained through their `Link::nextWaiting`.
   struct Identifier {
     int32_t firstCarrier = -1;
     int32_t lastCarrier = -1;
-    int32_t firstPending = -1;
-  };
-  struct PendingLink {
-    /// Index into `_linkTable`.
-    uint32_t link = 0;
-    int32_t next = -1;
+    int32_t firstWaiting = -1;
   };
   /// Identifiers to their records: open addressing with linear probing over
   /// a power-of-two table, which stays fast once the graph outgrows the cache.
@@ -119,7 +119,7 @@ class Djikstra {
 
   [[nodiscard]] int32_t NodeCount() const;
   [[nodiscard]] int32_t KthCarrier(const Identifier& identifier, size_t k) const;
-  void Resolve(uint32_t link, int32_t target);
+  void Resolve(int32_t link, int32_t target);
 
   std::vector<Node> _unCachedNodes;
   std::vector<Node> _nodes;
@@ -127,7 +127,6 @@ class Djikstra {
 
   IdentifierTable _identifiers;
   std::vector<int32_t> _nextCarrier;
-  std::vector<PendingLink> _pendingLinks;
   /// Every node's links as they resolve, node n's from `_linkOffset[n]` to
   /// `_linkOffset[n + 1]`; `CacheDatas` copies the resolved ones into the
   /// nodes' `linkTo`.
