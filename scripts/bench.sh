@@ -3,8 +3,8 @@
 # its ratio lines ("ratio NAME VALUE (target <= T)") and note lines. Fails
 # when a program fails, prints no ratio line or cannot compute a ratio
 # ("ratio NAME missing ..."); a missed target is only reported, since shared
-# machines are noisy. Arguments go to every program; full output in
-# /tmp/NAME.log.
+# machines are noisy. Arguments go to every program; each program's full
+# output goes to build/release/bench/NAME.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -14,7 +14,7 @@ status=0
 for bench in build/release/bench/*_bench; do
   [ -x "$bench" ] || continue
   name="$(basename "$bench")"
-  log="/tmp/$name.log"
+  log="$bench.log"
   echo "== $name"
   if ! "$bench" --benchmark_min_time=0.2 --benchmark_color=false "$@" >"$log" 2>&1; then
     echo "$name: failed (see $log)"
