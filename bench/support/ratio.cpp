@@ -48,8 +48,9 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   /// shared machine one repetition may be slowed by a neighbour, in either
   /// benchmark of a ratio), else its one run; 0 when it did not run.
   [[nodiscard]] double Value(const std::string& name, const std::string& counter) const {
-    const auto it = median.contains(name) ? median.find(name) : single.find(name);
-    if (it == single.end()) return 0;
+    const Values& values = median.contains(name) ? median : single;
+    const auto it = values.find(name);
+    if (it == values.end()) return 0;
     const auto value = it->second.find(counter);
     return value != it->second.end() ? value->second : 0;
   }
