@@ -55,5 +55,7 @@ BENCHMARK(BM_BoostAdjacencyListBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// The same build, ten times the nodes.
 TUMBO_RATIO(djikstra_build_100k_over_10k, "BM_DjikstraBuild/100000", "BM_DjikstraBuild/10000", "<=", 15);
+// The same list into the graph and into the adjacency list.
 TUMBO_RATIO(djikstra_build_over_boost, "BM_DjikstraBuild/100000", "BM_BoostAdjacencyListBuild", "<=", 1.5);

@@ -104,9 +104,12 @@ BENCHMARK(BM_ThousandMaterials)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// The same boxes, frames and pixels, batched into one call against a call per
+// box: near 1 when batching is lost.
 TUMBO_RATIO(boxes_batched_over_unbatched, "BM_ThousandBoxes", "BM_ThousandMaterials", "<=", 0.5);
-// Counted by the renderer, so it does not depend on the machine: 0.001 while
-// the boxes of one material batch.
+// The same two frames by the renderer's count of draw calls, which does not
+// depend on the machine: 0.001 while the boxes of one material batch.
 TUMBO_COUNTER_RATIO(boxes_batched_draw_calls, "BM_ThousandBoxes", "BM_ThousandMaterials", "drawCalls",
                     "<=", 0.01);
+// The boxes' frame against clearing and reading back alone.
 TUMBO_NOTE_RATIO(boxes_vs_clear, "BM_ThousandBoxes", "BM_ClearOnly");

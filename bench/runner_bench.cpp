@@ -103,5 +103,9 @@ void BM_VirtualCalls(benchmark::State& state) {
 BENCHMARK(BM_RunnerWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VirtualCalls)->Unit(benchmark::kMicrosecond);
+// The walk against calling the same tasks through their `Poolable`s.
 TUMBO_RATIO(runner_walk, "BM_RunnerWalk", "BM_PlainLoop", "<=", 1.3);
+// The walk against one indirect call per task. Besides that call the walk
+// reads each task's slot and stored operation and checks that the list did
+// not change; 1.5 lets that bookkeeping cost half as much as the call.
 TUMBO_RATIO(runner_walk_over_virtual, "BM_RunnerWalk", "BM_VirtualCalls", "<=", 1.5);
