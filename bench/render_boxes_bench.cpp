@@ -5,9 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/render/camera_math.hpp"
 #include "engine/render/display.hpp"
