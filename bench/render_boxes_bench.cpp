@@ -1,11 +1,14 @@
-// An offscreen frame of 1,000 boxes that share a mesh and a material against
-// an offscreen frame that only clears.
+// Offscreen frames of 1,000 boxes that share one mesh: with one material
+// against one material each (batching: the first is one instanced draw call,
+// the second a thousand), and against a frame that only clears (a note: the
+// cost of the boxes themselves).
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/render/camera_math.hpp"
 #include "engine/render/display.hpp"
@@ -33,72 +36,81 @@ void Finish(engine::Display& display) {
   static_cast<void>(display.ReadPixels());
 }
 
-void BM_ClearOnly(benchmark::State& state) {
-  engine::Display* display = SharedDisplay();
-  if (display == nullptr) {
-    state.SkipWithError("no GL context");
-    return;
-  }
-  const engine::ViewSetup view = View();
-  for (auto _ : state) {
-    display->graphics().DrawView(view, {});
-    Finish(*display);
-  }
-}
-BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
-
-void BM_ThousandBoxes(benchmark::State& state) {
-  engine::Display* display = SharedDisplay();
-  if (display == nullptr) {
-    state.SkipWithError("no GL context");
-    return;
-  }
-  const auto box = engine::CreateBoxMesh({0.5f, 0.5f, 0.5f});
-  engine::Material material("Standard");
-  material.SetColor(engine::Color{0.9f, 0.5f, 0.2f, 1});
+/// The same 1,000 boxes in every frame: one mesh, the same places, and
+/// materials that all look alike. With `separate` each box has its own copy
+/// of the material, so no two neighbours can share a draw call; the copies
+/// lie in order in memory, so the draw order, and every pixel, stays the
+/// same.
+struct Boxes {
+  std::shared_ptr<engine::Mesh> mesh = engine::CreateBoxMesh({0.5f, 0.5f, 0.5f});
+  std::vector<engine::Material> materials;
   std::vector<engine::DrawItem> items;
-  for (int i = 0; i < kBoxes; ++i) {
-    const engine::Vector3 p{static_cast<float>(i % 40) - 20, static_cast<float>(i / 40) - 12,
-                            static_cast<float>(i % 7)};
-    items.push_back(
-        {.mesh = box.get(),
-         .material = &material,
-         .localToWorld = glm::translate(engine::Matrix4x4{1}, p) *
-                         glm::mat4_cast(engine::Euler(static_cast<float>(i), static_cast<float>(i * 3), 0))});
+
+  explicit Boxes(bool separate) {
+    engine::Material material("Standard");
+    material.SetColor(engine::Color{0.9f, 0.5f, 0.2f, 1});
+    materials = std::vector<engine::Material>(separate ? kBoxes : 1, material);
+    for (int i = 0; i < kBoxes; ++i) {
+      const engine::Vector3 p{static_cast<float>(i % 40) - 20, static_cast<float>(i / 40) - 12,
+                              static_cast<float>(i % 7)};
+      items.push_back({.mesh = mesh.get(),
+                       .material = &materials[separate ? i : 0],
+                       .localToWorld = glm::translate(engine::Matrix4x4{1}, p) *
+                                       glm::mat4_cast(engine::Euler(static_cast<float>(i),
+                                                                    static_cast<float>(i * 3), 0))});
+    }
+  }
+};
+
+/// Draws `items` every iteration and reports the frame's draw calls.
+void DrawFrames(benchmark::State& state, std::span<const engine::DrawItem> items) {
+  engine::Display* display = SharedDisplay();
+  if (display == nullptr) {
+    state.SkipWithError("no GL context");
+    return;
   }
   const engine::ViewSetup view = View();
-  // A clear-only baseline of this run, so the note can give the cost per box.
-  const auto clearStart = std::chrono::steady_clock::now();
-  for (int i = 0; i < 20; ++i) {
-    display->graphics().DrawView(view, {});
-    Finish(*display);
-  }
-  const double clearMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clearStart).count() / 20;
+  // An untimed frame first: it uploads the mesh.
+  display->graphics().DrawView(view, items);
+  Finish(*display);
   int calls = 0;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     display->graphics().ResetStats();
     display->graphics().DrawView(view, items);
     calls = display->graphics().drawCalls();
     Finish(*display);
   }
-  const double frameMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["drawCalls"] = calls;
-  static bool noted = false;
-  if (!noted && state.iterations() >= 10) {
-    noted = true;
-    char line[160];
-    std::snprintf(line, sizeof(line),
-                  "frame of %d boxes %.3f ms, clear only %.3f ms, %.2f us per box, %d draw calls", kBoxes,
-                  frameMs, clearMs, (frameMs - clearMs) * 1000.0 / kBoxes, calls);
-    bench::Note(line);
-  }
+}
+
+// Clears and reads the frame back: what every frame below does besides its
+// boxes.
+void BM_ClearOnly(benchmark::State& state) { DrawFrames(state, {}); }
+BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
+
+// The 1,000 boxes with one material: one instanced draw call.
+void BM_ThousandBoxes(benchmark::State& state) {
+  const Boxes boxes(false);
+  DrawFrames(state, boxes.items);
 }
 BENCHMARK(BM_ThousandBoxes)->Unit(benchmark::kMillisecond);
 
-TUMBO_RATIO(boxes_vs_clear, "BM_ThousandBoxes", "BM_ClearOnly", "<=", 20);
+// The same boxes with a material each: a draw call, and a material bound,
+// per box.
+void BM_ThousandMaterials(benchmark::State& state) {
+  const Boxes boxes(true);
+  DrawFrames(state, boxes.items);
+}
+BENCHMARK(BM_ThousandMaterials)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The same boxes, frames and pixels, batched into one call against a call per
+// box: near 1 when batching is lost.
+TUMBO_RATIO(boxes_batched_over_unbatched, "BM_ThousandBoxes", "BM_ThousandMaterials", "<=", 0.5);
+// The same two frames by the renderer's count of draw calls, which does not
+// depend on the machine: 0.001 while the boxes of one material batch.
+TUMBO_COUNTER_RATIO(boxes_batched_draw_calls, "BM_ThousandBoxes", "BM_ThousandMaterials", "drawCalls",
+                    "<=", 0.01);
+// The boxes' frame against clearing and reading back alone.
+TUMBO_NOTE_RATIO(boxes_vs_clear, "BM_ThousandBoxes", "BM_ClearOnly");

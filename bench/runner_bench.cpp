@@ -1,5 +1,6 @@
-// The runner's per-frame walk over many tasks against a plain loop calling
-// the same tasks.
+// The runner's per-frame walk over many tasks against two baselines over the
+// same objects: a plain loop calling the same tasks, and a loop of plain
+// virtual calls, one indirect call per task.
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +20,28 @@ using Oskavel::Tools::Poolable;
 
 constexpr int kTasks = 100000;
 
-struct Counter {
+/// What the virtual-call baseline calls through.
+struct Task {
+  virtual ~Task() = default;
+  virtual bool Step() = 0;
+};
+
+/// A second kind of task, never walked: with only one kind the compiler
+/// would compare against it and inline the call, which a walk over tasks of
+/// many kinds cannot.
+struct Idle : Task {
+  bool Step() override { return false; }
+};
+
+/// The runner's tasks call `Tick`; the virtual baseline calls `Step`, which
+/// does the same.
+struct Counter : Task {
   long ticks = 0;
   bool Tick() {
     ++ticks;
     return true;
   }
+  bool Step() override { return Tick(); }
 };
 
 /// The tasks registered on a runner; both benchmarks call these same tasks
@@ -43,6 +60,8 @@ struct Registered {
   }
 };
 
+// The frame's routine phase: the runner's dispatch walks every registered
+// task.
 void BM_RunnerWalk(benchmark::State& state) {
   Registered& r = Registered::Get();
   // Only the frame phases the walk needs: the clock and the routine phase.
@@ -53,6 +72,8 @@ void BM_RunnerWalk(benchmark::State& state) {
   benchmark::DoNotOptimize(r.counters.front().ticks);
 }
 
+// Each task called through its `Poolable`, as the runner calls it, without
+// the runner's bookkeeping.
 void BM_PlainLoop(benchmark::State& state) {
   Registered& r = Registered::Get();
   const std::vector<Poolable>& tasks = CoroutineHolder::enumerators();
@@ -62,8 +83,29 @@ void BM_PlainLoop(benchmark::State& state) {
   benchmark::DoNotOptimize(r.counters.front().ticks);
 }
 
+// Each of the same counters called through its base, in registration order:
+// the least a walk over objects of many kinds can do.
+void BM_VirtualCalls(benchmark::State& state) {
+  Registered& r = Registered::Get();
+  std::vector<Task*> tasks;
+  for (Counter& c : r.counters) tasks.push_back(&c);
+  Idle idle;
+  benchmark::DoNotOptimize(&idle);
+  benchmark::DoNotOptimize(tasks.data());
+  for (auto _ : state) {
+    for (Task* task : tasks) benchmark::DoNotOptimize(task->Step());
+  }
+  benchmark::DoNotOptimize(r.counters.front().ticks);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RunnerWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VirtualCalls)->Unit(benchmark::kMicrosecond);
+// The walk against calling the same tasks through their `Poolable`s.
 TUMBO_RATIO(runner_walk, "BM_RunnerWalk", "BM_PlainLoop", "<=", 1.3);
+// The walk against one indirect call per task. Besides that call the walk
+// reads each task's slot and stored operation and checks that the list did
+// not change; 1.5 lets that bookkeeping cost half as much as the call.
+TUMBO_RATIO(runner_walk_over_virtual, "BM_RunnerWalk", "BM_VirtualCalls", "<=", 1.5);

@@ -15,6 +15,7 @@ namespace {
 struct RatioDef {
   std::string name, numerator, denominator, op;
   double target = 0;
+  std::string counter;
 };
 
 std::vector<RatioDef>& Ratios() {
@@ -33,33 +34,44 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   CollectingReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations == 0) continue;
+      if (run.iterations == 0 || run.error_occurred) continue;
       if (run.run_type == Run::RT_Iteration) {
-        single[run.benchmark_name()] = run.GetAdjustedRealTime();
+        Record(single, run.benchmark_name(), run);
       } else if (run.aggregate_name == "median") {
-        median[run.run_name.str()] = run.GetAdjustedRealTime();
+        Record(median, run.run_name.str(), run);
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  /// Real time per iteration by benchmark: the median over repetitions when
-  /// it ran several times (on a shared machine one repetition may be slowed
-  /// by a neighbour, in either benchmark of a ratio), else its one run.
-  [[nodiscard]] double Time(const std::string& name) const {
-    if (const auto it = median.find(name); it != median.end()) return it->second;
-    if (const auto it = single.find(name); it != single.end()) return it->second;
-    return 0;
+  /// Real time per iteration by benchmark, or the value of one of its
+  /// counters: the median over repetitions when it ran several times (on a
+  /// shared machine one repetition may be slowed by a neighbour, in either
+  /// benchmark of a ratio), else its one run; 0 when it did not run.
+  [[nodiscard]] double Value(const std::string& name, const std::string& counter) const {
+    const Values& values = median.contains(name) ? median : single;
+    const auto it = values.find(name);
+    if (it == values.end()) return 0;
+    const auto value = it->second.find(counter);
+    return value != it->second.end() ? value->second : 0;
   }
 
  private:
-  std::map<std::string, double> single, median;
+  // By benchmark: the real time under "", then the counters.
+  using Values = std::map<std::string, std::map<std::string, double>>;
+  static void Record(Values& values, const std::string& name, const Run& run) {
+    std::map<std::string, double>& v = values[name];
+    v[""] = run.GetAdjustedRealTime();
+    for (const auto& [counter, value] : run.counters) v[counter] = value.value;
+  }
+  Values single, median;
 };
 
 }  // namespace
 
 RatioRegistrar::RatioRegistrar(std::string name, std::string numerator, std::string denominator,
-                               std::string op, double target) {
-  Ratios().push_back({std::move(name), std::move(numerator), std::move(denominator), std::move(op), target});
+                               std::string op, double target, std::string counter) {
+  Ratios().push_back({std::move(name), std::move(numerator), std::move(denominator), std::move(op), target,
+                      std::move(counter)});
 }
 
 void Note(std::string line) { Notes().push_back(std::move(line)); }
@@ -82,19 +94,19 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   bench::CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  int failures = 0;
+  std::vector<std::string> notes;
   for (const bench::RatioDef& r : bench::Ratios()) {
-    const double num = reporter.Time(r.numerator);
-    const double den = reporter.Time(r.denominator);
-    if (num <= 0 || den <= 0) {
-      std::printf("ratio %s missing (target %s %g)\n", r.name.c_str(), r.op.c_str(), r.target);
-      continue;
+    const double num = reporter.Value(r.numerator, r.counter);
+    const double den = reporter.Value(r.denominator, r.counter);
+    char value[32] = "missing";
+    if (num > 0 && den > 0) std::snprintf(value, sizeof(value), "%.3f", num / den);
+    if (r.op.empty()) {
+      notes.push_back("note " + r.name + " " + value);
+    } else {
+      std::printf("ratio %s %s (target %s %g)\n", r.name.c_str(), value, r.op.c_str(), r.target);
     }
-    const double value = num / den;
-    const bool ok = r.op == "<=" ? value <= r.target : value >= r.target;
-    if (!ok) ++failures;
-    std::printf("ratio %s %.3f (target %s %g)\n", r.name.c_str(), value, r.op.c_str(), r.target);
   }
+  for (const std::string& note : notes) std::printf("%s\n", note.c_str());
   for (const std::string& note : bench::Notes()) std::printf("%s\n", note.c_str());
   benchmark::Shutdown();
   // Noisy shared machines: a missed target is reported, not a failure.

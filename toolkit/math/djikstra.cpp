@@ -16,7 +16,7 @@ size_t Djikstra::IdentifierTable::SlotOf(int32_t key) const {
   const size_t mask = _slots.size() - 1;
   size_t slot = static_cast<size_t>(
       (static_cast<uint64_t>(static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15ull) >> _shift);
-  while (_slots[slot].used && _slots[slot].key != key) slot = (slot + 1) & mask;
+  while (_slots[slot].record.firstCarrier != kFree && _slots[slot].key != key) slot = (slot + 1) & mask;
   return slot;
 }
 
@@ -25,16 +25,20 @@ void Djikstra::IdentifierTable::Grow() {
   _slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
   _shift = 64 - std::countr_zero(_slots.size());
   for (const Slot& s : old) {
-    if (s.used) _slots[SlotOf(s.key)] = s;
+    if (s.record.firstCarrier != kFree) _slots[SlotOf(s.key)] = s;
   }
 }
 
-Djikstra::Identifier& Djikstra::IdentifierTable::operator[](int32_t key) {
+void Djikstra::IdentifierTable::Reserve(size_t more) {
   // Half full at most, so probes stay short.
-  if ((_count + 1) * 2 > _slots.size()) Grow();
+  while ((_count + more) * 2 > _slots.size()) Grow();
+}
+
+Djikstra::Identifier& Djikstra::IdentifierTable::operator[](int32_t key) {
+  Reserve(1);
   Slot& slot = _slots[SlotOf(key)];
-  if (!slot.used) {
-    slot = {key, true, {}};
+  if (slot.record.firstCarrier == kFree) {
+    slot = {key, {}};
     ++_count;
   }
   return slot.record;
@@ -43,7 +47,7 @@ Djikstra::Identifier& Djikstra::IdentifierTable::operator[](int32_t key) {
 Djikstra::Identifier* Djikstra::IdentifierTable::Find(int32_t key) {
   if (_slots.empty()) return nullptr;
   Slot& slot = _slots[SlotOf(key)];
-  return slot.used ? &slot.record : nullptr;
+  return slot.record.firstCarrier != kFree ? &slot.record : nullptr;
 }
 
 Djikstra::Node::Node(int32_t instanceID, int32_t id, std::vector<int32_t> linkTo)
@@ -56,15 +60,7 @@ Djikstra::Node::Node(int32_t instanceID, int32_t id, std::vector<int32_t> linkTo
 
 int32_t Djikstra::NodeCount() const { return static_cast<int32_t>(_nodes.size() + _unCachedNodes.size()); }
 
-Djikstra::Node& Djikstra::NodeAt(int32_t id) {
-  const auto cached = static_cast<int32_t>(_nodes.size());
-  return id < cached ? _nodes[id] : _unCachedNodes[id - cached];
-}
-
-void Djikstra::Resolve(LinkRef link, int32_t target) {
-  NodeAt(link.node).linkTo[link.index] = target;
-  _linkResolved[_linkOffset[link.node] + link.index] = 1;
-}
+void Djikstra::Resolve(int32_t link, int32_t target) { _linkTable[link] = {target, kResolved}; }
 
 int32_t Djikstra::KthCarrier(const Identifier& identifier, size_t k) const {
   if (identifier.firstCarrier == identifier.lastCarrier) return k == 0 ? identifier.firstCarrier : -1;
@@ -84,20 +80,25 @@ int32_t Djikstra::AddNode(int32_t instanceID, const std::vector<int32_t>& linkTo
   // Numbers continue after every node in use, cached or not, so that nodes
   // added after a query never share a number.
   const int32_t trueID = NodeCount();
-  const uint32_t offset = _linkOffset.back();
-  _linkResolved.resize(offset + linkTo.size(), 0);
-  _linkOffset.push_back(static_cast<uint32_t>(_linkResolved.size()));
+  const auto offset = static_cast<int32_t>(_linkTable.size());
+  for (const int32_t l : linkTo) _linkTable.push_back({l, -1});
+  _linkOffset.push_back(static_cast<uint32_t>(_linkTable.size()));
   _unCachedNodes.emplace_back(instanceID, trueID, linkTo);
   _unCachedNodes.back().distanceValue = 0;
   _nextCarrier.push_back(-1);
 
+  // The records of this node's identifier and of its links' identifiers stay
+  // in place through the steps below.
+  _identifiers.Reserve(1 + linkTo.size());
+  Identifier& own = _identifiers[instanceID];
+
   // Earlier nodes' links waiting for this identifier now lead here.
-  {
-    Identifier& own = _identifiers[instanceID];
-    for (int32_t p = own.firstPending; p >= 0; p = _pendingLinks[p].next)
-      Resolve(_pendingLinks[p].link, trueID);
-    own.firstPending = own.lastPending = -1;
+  for (int32_t w = own.firstWaiting; w >= 0;) {
+    const int32_t next = _linkTable[w].nextWaiting;
+    Resolve(w, trueID);
+    w = next;
   }
+  own.firstWaiting = -1;
 
   // The new node's links to nodes already added: the k-th link to an
   // identifier goes to the k-th node carrying it.
@@ -110,22 +111,16 @@ int32_t Djikstra::AddNode(int32_t instanceID, const std::vector<int32_t>& linkTo
   };
   for (size_t i = 0; i < linkTo.size(); ++i) {
     Identifier& target = _identifiers[linkTo[i]];
-    const LinkRef link{trueID, static_cast<int32_t>(i)};
+    const auto link = offset + static_cast<int32_t>(i);
     if (const int32_t carrier = KthCarrier(target, earlier(i)); carrier >= 0) {
       Resolve(link, carrier);
       continue;
     }
-    const auto index = static_cast<int32_t>(_pendingLinks.size());
-    _pendingLinks.push_back({link, -1});
-    if (target.lastPending >= 0) {
-      _pendingLinks[target.lastPending].next = index;
-    } else {
-      target.firstPending = index;
-    }
-    target.lastPending = index;
+    // Waiting links resolve all at once, so their order does not matter.
+    _linkTable[link].nextWaiting = target.firstWaiting;
+    target.firstWaiting = link;
   }
 
-  Identifier& own = _identifiers[instanceID];
   if (own.lastCarrier >= 0) {
     _nextCarrier[own.lastCarrier] = trueID;
   } else {
@@ -137,17 +132,25 @@ int32_t Djikstra::AddNode(int32_t instanceID, const std::vector<int32_t>& linkTo
 
 void Djikstra::CacheDatas() {
   editSinceCached = false;
-  _nodes.reserve(_nodes.size() + _unCachedNodes.size());
-  for (Node& node : _unCachedNodes) _nodes.push_back(std::move(node));
+  if (_nodes.empty()) {
+    _nodes.swap(_unCachedNodes);
+  } else {
+    _nodes.reserve(_nodes.size() + _unCachedNodes.size());
+    for (Node& node : _unCachedNodes) _nodes.push_back(std::move(node));
+  }
   _unCachedNodes = {};
 
   _links.clear();
+  _links.reserve(_linkTable.size());
   _linkStart.assign(1, 0);
   _linkStart.reserve(_nodes.size() + 1);
-  for (const Node& node : _nodes) {
+  for (Node& node : _nodes) {
     const uint32_t offset = _linkOffset[node.id];
     for (size_t i = 0; i < node.linkTo.size(); ++i) {
-      if (_linkResolved[offset + i]) _links.push_back(node.linkTo[i]);
+      const Link& link = _linkTable[offset + i];
+      if (link.nextWaiting != kResolved) continue;
+      node.linkTo[i] = link.value;
+      _links.push_back(link.value);
     }
     _linkStart.push_back(static_cast<uint32_t>(_links.size()));
   }
@@ -212,17 +215,18 @@ void Djikstra::UdpateNodeConnections(Node toUpdate, int32_t instanceID, int32_t 
   const int32_t count = NodeCount();
   Identifier* found = _identifiers.Find(instanceID);
   if (found == nullptr || toUpdate.id < 0 || toUpdate.id >= count || trueID < 0 || trueID >= count) return;
-  Identifier& identifier = *found;
+  const auto first = static_cast<int32_t>(_linkOffset[toUpdate.id]);
+  const auto end = static_cast<int32_t>(_linkOffset[toUpdate.id + 1]);
   int32_t previous = -1;
-  for (int32_t p = identifier.firstPending; p >= 0; p = _pendingLinks[p].next) {
-    if (_pendingLinks[p].link.node != toUpdate.id) {
-      previous = p;
-      continue;
+  for (int32_t w = found->firstWaiting; w >= 0;) {
+    const int32_t next = _linkTable[w].nextWaiting;
+    if (w < first || w >= end) {
+      previous = w;
+    } else {
+      Resolve(w, trueID);
+      (previous >= 0 ? _linkTable[previous].nextWaiting : found->firstWaiting) = next;
     }
-    Resolve(_pendingLinks[p].link, trueID);
-    const int32_t next = _pendingLinks[p].next;
-    (previous >= 0 ? _pendingLinks[previous].next : identifier.firstPending) = next;
-    if (identifier.lastPending == p) identifier.lastPending = previous;
+    w = next;
   }
 }
 

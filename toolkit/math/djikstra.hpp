@@ -9,6 +9,7 @@
 /// identifier in `linkTo`, and are ignored by queries. Nodes may be added
 /// after a query; their numbers continue after the ones in use.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -26,7 +27,8 @@ class Djikstra {
     int32_t distanceValue = -1;
     /// Predecessor on the best path of the last query, -1 for none.
     int32_t nodeFromID = 0;
-    /// Outgoing links: node numbers once resolved, outside identifiers until then.
+    /// Outgoing links: outside identifiers as given; those resolved read as
+    /// node numbers from the next `CacheDatas` on.
     std::vector<int32_t> linkTo;
     /// The node number `AddNode` returned.
     int32_t id = 0;
@@ -70,37 +72,43 @@ class Djikstra {
   void UdpateNodeConnections(Node toUpdate, int32_t instanceID, int32_t trueID, std::vector<int32_t>& linkTo);
 
  private:
-  struct LinkRef {
-    int32_t node = 0;
-    int32_t index = 0;
+  /// The `Link::nextWaiting` of a resolved link; every other link waits in
+  /// the chain of its identifier.
+  static constexpr int32_t kResolved = -2;
+  /// One link of a node: the node number once resolved, else the outside
+  /// identifier.
+  struct Link {
+    int32_t value = 0;
+    /// `kResolved`, or the index in `_linkTable` of the next link waiting for
+    /// the same identifier (-1 for none).
+    int32_t nextWaiting = -1;
   };
   /// What is known of one outside identifier: the nodes carrying it, chained
   /// through `_nextCarrier` in order of adding, and the links waiting for it,
-  /// chained through `_pendingLinks`.
+  /// chained through their `Link::nextWaiting`.
   struct Identifier {
     int32_t firstCarrier = -1;
     int32_t lastCarrier = -1;
-    int32_t firstPending = -1;
-    int32_t lastPending = -1;
-  };
-  struct PendingLink {
-    LinkRef link;
-    int32_t next = -1;
+    int32_t firstWaiting = -1;
   };
   /// Identifiers to their records: open addressing with linear probing over
   /// a power-of-two table, which stays fast once the graph outgrows the cache.
   class IdentifierTable {
    public:
-    /// The identifier's record, made empty when it is new. The reference
-    /// lasts until the next call of `operator[]`.
+    /// Makes room for `more` new identifiers, so that the next `more` calls
+    /// of `operator[]` move no record.
+    void Reserve(size_t more);
+    /// The identifier's record, made empty when it is new. References last
+    /// until a call of `operator[]` that finds the table full.
     Identifier& operator[](int32_t key);
     [[nodiscard]] Identifier* Find(int32_t key);
 
    private:
+    /// A slot is free while its record's `firstCarrier` is `kFree`.
+    static constexpr int32_t kFree = -2;
     struct Slot {
       int32_t key = 0;
-      bool used = false;
-      Identifier record;
+      Identifier record{.firstCarrier = kFree};
     };
     [[nodiscard]] size_t SlotOf(int32_t key) const;
     void Grow();
@@ -110,9 +118,8 @@ class Djikstra {
   };
 
   [[nodiscard]] int32_t NodeCount() const;
-  [[nodiscard]] Node& NodeAt(int32_t id);
   [[nodiscard]] int32_t KthCarrier(const Identifier& identifier, size_t k) const;
-  void Resolve(LinkRef link, int32_t target);
+  void Resolve(int32_t link, int32_t target);
 
   std::vector<Node> _unCachedNodes;
   std::vector<Node> _nodes;
@@ -120,10 +127,10 @@ class Djikstra {
 
   IdentifierTable _identifiers;
   std::vector<int32_t> _nextCarrier;
-  std::vector<PendingLink> _pendingLinks;
-  /// One flag per link of every node: resolved or not. Node n's flags start at
-  /// `_linkOffset[n]`.
-  std::vector<uint8_t> _linkResolved;
+  /// Every node's links as they resolve, node n's from `_linkOffset[n]` to
+  /// `_linkOffset[n + 1]`; `CacheDatas` copies the resolved ones into the
+  /// nodes' `linkTo`.
+  std::vector<Link> _linkTable;
   std::vector<uint32_t> _linkOffset{0};
   /// The resolved links of the nodes in use by queries, node n's from
   /// `_linkStart[n]` to `_linkStart[n + 1]`, rebuilt by `CacheDatas`.

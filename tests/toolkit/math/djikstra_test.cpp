@@ -115,6 +115,28 @@ TEST(Djikstra, RepeatedIdentifiersResolveToTheirCarriersInTurn) {
   EXPECT_EQ(graph.ShortestPath(hub, third), (Path{third, hub}));
 }
 
+TEST(Djikstra, ConnectionStepResolvesOnlyTheUpdatedNodesWaitingLinks) {
+  // a and c both wait for identifier 30; the step is applied to one of them,
+  // as if a node carrying 30 had been added as b.
+  for (const bool updateA : {true, false}) {
+    Djikstra graph;
+    const int32_t a = graph.AddNode(10, {30});
+    const int32_t b = graph.AddNode(20, {});
+    const int32_t c = graph.AddNode(40, {30});
+    const int32_t updated = updateA ? a : c;
+    const int32_t other = updateA ? c : a;
+    std::vector<int32_t> links{5, updateA ? 10 : 40, 10, 40};
+    graph.UdpateNodeConnections(Djikstra::Node(updateA ? 10 : 40, updated, {}), 30, b, links);
+    EXPECT_EQ(links, (Path{5, updated, 10, 40})) << "updateA " << updateA;
+    EXPECT_EQ(graph.ShortestPath(updated, b), (Path{b, updated}));
+    EXPECT_EQ(graph.ShortestPath(other, b), (Path{b}));
+    // The other link still waits; the resolved one no longer does.
+    const int32_t d = graph.AddNode(30, {});
+    EXPECT_EQ(graph.ShortestPath(other, d), (Path{d, other}));
+    EXPECT_EQ(graph.ShortestPath(updated, d), (Path{d}));
+  }
+}
+
 TEST(Djikstra, LongPathsAndWideFansAreExact) {
   Djikstra graph;
   constexpr int32_t kCount = 2000;
