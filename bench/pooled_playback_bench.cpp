@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,7 +42,8 @@ constexpr int kBatch = 100;
 constexpr float kFrame = 1.0f / 60.0f;
 
 std::filesystem::path Content() {
-  const auto dir = std::filesystem::temp_directory_path() / "tumbo_pool_bench";
+  // One folder per process: runs of several checkouts at once never share it.
+  const auto dir = std::filesystem::temp_directory_path() / ("tumbo_pool_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "resources");
   std::ofstream(dir / "resources/AudioPool.json")
       << R"({"name": "AudioPool", "components": [{"type": "AudioSource", "playOnAwake": false}]})";
