@@ -14,6 +14,8 @@ void CameraFollow::Describe(engine::Fields<CameraFollow>& f) {
       .Add("defaultSize", &CameraFollow::defaultSize);
 }
 
+void CameraFollow::AnchoredToSlot(SlotMachine* machine) { _anchoredTo = machine; }
+
 void CameraFollow::Awake() { camera = GetComponent<engine::Camera>(); }
 
 void CameraFollow::LateUpdate() {
@@ -27,7 +29,7 @@ void CameraFollow::LateUpdate() {
 void CameraFollow::CameraSizeTransition(float to, const engine::AnimationCurve& timeCurve, float time) {
   if (_coroutineTransition.IsRunning()) StopCoroutine(_coroutineTransition);
   _coroutineTransition.Reset();
-  // Started at once up to its first wait, so a zero time is over on return.
+  // Runs at once up to its first wait, so a zero time is over on return.
   engine::RoutineHandle started = StartCoroutine(Transition(to, timeCurve, time));
   if (started.IsRunning()) _coroutineTransition = started;
 }
@@ -42,7 +44,7 @@ engine::Routine CameraFollow::Transition(float to, engine::AnimationCurve timeCu
     }
     if (engine::Camera* c = camera.Get()) c->orthographicSize = engine::Lerp(startSize, to, k);
   };
-  if (time <= 0) {
+  if (time == 0) {
     step(1);
   } else {
     float t = 0;

@@ -11,8 +11,9 @@
 /// and, while `target` is set, position = lerp(start position, target +
 /// offset, k); t grows by the frame time after each step and the transition
 /// ends once t > time, so it may stop up to one frame's progress short of
-/// its end. A time of zero or less applies the end values at once. Without
-/// a camera on its object the size is left alone.
+/// its end. A time of zero applies the end values (k = 1) at once; a
+/// negative time ends without a step. Without a camera on its object the
+/// size is left alone.
 
 #include "engine/animation/curve.hpp"
 #include "engine/core/handle.hpp"
@@ -55,7 +56,7 @@ class CameraFollow : public Tools::MonoSingleton<CameraFollow> {
   /// Stops the running size transition and starts one towards size `to`
   /// along `timeCurve` over `time` seconds (see above).
   void CameraSizeTransition(float to, const engine::AnimationCurve& timeCurve, float time);
-  void AnchoredToSlot(SlotMachine* machine) { _anchoredTo = machine; }
+  void AnchoredToSlot(SlotMachine* machine);
   void ReleasedFromSlot() { _anchoredTo.Reset(); }
 
   void Awake() override;

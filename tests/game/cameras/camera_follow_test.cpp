@@ -131,19 +131,31 @@ INSTANTIATE_TEST_SUITE_P(
                     TransitionCase{"HalfSecond", AnimationCurve::Linear(0, 0, 1, 1), 0.5f, 20}),
     [](const testing::TestParamInfo<TransitionCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FollowTest, ZeroOrNegativeTimeAppliesTheEndAtOnce) {
-  for (float time : {0.0f, -1.0f}) {
-    camera->orthographicSize = 3;
-    follow->transform().SetPosition({0, 0, 0});
-    follow->target = pastry;
-    follow->offset = {0, 0, -10};
-    pastry->SetPosition({2, 1, 0});
-    follow->CameraSizeTransition(6, AnimationCurve::Linear(0, 0, 1, 1), time);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, 6) << time;
-    ExpectNear(at(), {2, 1, -10}, "the camera is at target + offset");
-    EXPECT_FALSE(follow->transitioning()) << time;
-  }
+struct InstantCase {
+  const char* name;
+  float time;
+  float size;  // right after the call
+  Vector3 position;
+};
+
+class InstantTransition : public FollowTest, public testing::WithParamInterface<InstantCase> {};
+
+TEST_P(InstantTransition, EndsWithinTheCall) {
+  const InstantCase& c = GetParam();
+  follow->target = pastry;
+  follow->offset = {0, 0, -10};
+  pastry->SetPosition({2, 1, 0});
+  follow->CameraSizeTransition(6, AnimationCurve::Linear(0, 0, 1, 1), c.time);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, c.size);
+  ExpectNear(at(), c.position, c.name);
+  EXPECT_FALSE(follow->transitioning());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstantTransition,
+    testing::Values(InstantCase{"ZeroTimeAppliesTheEnd", 0, 6, {2, 1, -10}},
+                    InstantCase{"NegativeTimeChangesNothing", -1, 3, {0, 0, 0}}),
+    [](const testing::TestParamInfo<InstantCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FollowTest, ACallMidwayRestartsFromTheCurrentSize) {
   constexpr float dt = 0.1f;
