@@ -151,11 +151,12 @@ TEST_P(InstantTransition, EndsWithinTheCall) {
   EXPECT_FALSE(follow->transitioning());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InstantTransition,
-    testing::Values(InstantCase{"ZeroTimeAppliesTheEnd", 0, 6, {2, 1, -10}},
-                    InstantCase{"NegativeTimeChangesNothing", -1, 3, {0, 0, 0}}),
-    [](const testing::TestParamInfo<InstantCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InstantTransition,
+                         testing::Values(InstantCase{"ZeroTimeAppliesTheEnd", 0, 6, {2, 1, -10}},
+                                         InstantCase{"NegativeTimeChangesNothing", -1, 3, {0, 0, 0}}),
+                         [](const testing::TestParamInfo<InstantCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(FollowTest, ACallMidwayRestartsFromTheCurrentSize) {
   constexpr float dt = 0.1f;
