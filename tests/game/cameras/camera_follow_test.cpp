@@ -7,6 +7,7 @@
 
 #include "engine/scene/component_type.hpp"
 #include "game/decoration/slot_machine.hpp"
+#include "support/expect_near.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -15,6 +16,7 @@ using engine::AnimationCurve;
 using engine::Vector3;
 using Oskavel::TumboKruffel::CameraFollow;
 using Oskavel::TumboKruffel::SlotMachine;
+using tumbo_test::ExpectNear;
 
 int gReleases = 0;
 
@@ -43,12 +45,6 @@ class FollowTest : public tumbo_test::WorldTest {
   CameraFollow* follow = nullptr;
   engine::Transform* pastry = nullptr;
 };
-
-void ExpectNear(Vector3 got, Vector3 want, const std::string& why) {
-  EXPECT_NEAR(got.x, want.x, 1e-4f) << why;
-  EXPECT_NEAR(got.y, want.y, 1e-4f) << why;
-  EXPECT_NEAR(got.z, want.z, 1e-4f) << why;
-}
 
 struct FollowCase {
   const char* name;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/component_type.hpp"
+#include "support/expect_near.hpp"
 #include "support/touch_fixture.hpp"
 #include "toolkit/flow/game_states.hpp"
 #include "toolkit/touch/pointer_handlers.hpp"
@@ -21,6 +22,7 @@ using Oskavel::Tools::Delimitor;
 using Oskavel::Tools::PointerData;
 using Oskavel::Tools::PointerHandler;
 using Oskavel::Tools::TouchEventManager;
+using tumbo_test::ExpectNear;
 
 int gCancels = 0;
 
@@ -37,12 +39,6 @@ class Knob : public engine::MonoBehaviour, public Oskavel::Tools::ITouchableAndR
   }
 };
 TUMBO_COMPONENT(Knob, "Tests.Knob");
-
-void ExpectNear(Vector3 got, Vector3 want, const std::string& why) {
-  EXPECT_NEAR(got.x, want.x, 1e-3f) << why;
-  EXPECT_NEAR(got.y, want.y, 1e-3f) << why;
-  EXPECT_NEAR(got.z, want.z, 1e-3f) << why;
-}
 
 class MannedTest : public tumbo_test::TouchTest {
  protected:

@@ -9,18 +9,14 @@
 #include "engine/scene/transform.hpp"
 #include "game/cameras/face_cam.hpp"
 #include "game/cameras/follow_static_angle.hpp"
+#include "support/expect_near.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
 
 using engine::Vector3;
 using Oskavel::TumboKruffel::FaceCam;
-
-void ExpectNear(Vector3 got, Vector3 want, const std::string& why) {
-  EXPECT_NEAR(got.x, want.x, 1e-4f) << why;
-  EXPECT_NEAR(got.y, want.y, 1e-4f) << why;
-  EXPECT_NEAR(got.z, want.z, 1e-4f) << why;
-}
+using tumbo_test::ExpectNear;
 
 struct FaceCase {
   const char* name;
