@@ -67,6 +67,8 @@ struct BodyRecord {
   /// The active solid colliders, in compound order.
   std::vector<ColliderRecord*> children;
   Vector3 pendingAngularAcceleration{0, 0, 0};
+  /// Whether the body was awake when the current step began.
+  bool awakeBefore = false;
   /// Frame of the Bullet body in the body's frame. A body with one solid
   /// collider uses that collider's shape directly, placed (and centred) where
   /// the collider is: a compound would drop the contact of a shape that rests
@@ -93,6 +95,8 @@ class FilteringDispatcher : public btCollisionDispatcher {
 /// One touching pair gathered after a step.
 struct TouchRecord {
   ColliderPair pair;
+  /// Carried into the next step's list already (its pair was at rest).
+  bool carried = false;
   BodyId bodyA;
   BodyId bodyB;
   std::vector<ContactPoint> contacts;
@@ -111,6 +115,10 @@ struct PhysicsScene::Impl {
   btDiscreteDynamicsWorld world;
 
   std::map<uint32_t, std::unique_ptr<BodyRecord>> bodies;
+  /// The bodies in id order.
+  std::vector<BodyRecord*> order;
+  /// Dynamic bodies awake after the last step, in id order.
+  std::vector<BodyPose> moved;
   std::map<uint32_t, std::unique_ptr<ColliderRecord>> colliders;
   uint32_t nextBody = 1;
   uint32_t nextCollider = 1;
@@ -132,7 +140,13 @@ struct PhysicsScene::Impl {
   /// The collider behind a contact side: the object's own collider, or the
   /// body child at `childIndex`.
   [[nodiscard]] ColliderRecord* Resolve(const btCollisionObject* object, int childIndex) const;
-  [[nodiscard]] std::vector<TouchRecord> GatherTouches() const;
+  /// The pairs touching after a step, sorted, from the manifolds of objects
+  /// that were awake in it; the pairs of objects that slept through it (or
+  /// are static) are moved over from `previous` and listed in `quiet`.
+  void GatherTouches(std::vector<TouchRecord>& previous, std::vector<TouchRecord>& touches,
+                     std::vector<ColliderPair>& quiet) const;
+  /// Slept through the last step, or static.
+  [[nodiscard]] static bool Idle(const btCollisionObject* object);
   /// Half the extent of the query space from `origin`: long enough to leave
   /// every collider, short enough to keep float precision.
   [[nodiscard]] float QueryLength(const btVector3& origin) const;

@@ -70,7 +70,10 @@ class PhysicsWorld : public WorldSystem {
     bool trigger = false;
     Entry a;
     Entry b;
-    PhysicsEvent event;
+    /// Index of its event in the scene's `Events()` of step `step`; none
+    /// (no contacts) when negative.
+    int event = -1;
+    int step = 0;
   };
   void Deliver(const Pending& p) const;
   void Gather();
