@@ -27,10 +27,15 @@ struct ObjectOwner {
   ColliderRecord* collider = nullptr;
   BodyRecord* body = nullptr;
   int layer = 0;
+  /// The collider's `isTrigger`, next to what the pair walks read anyway.
+  bool trigger = false;
 };
 
+// Records keep the fields that every step reads (id, owner, body type) at
+// their front, in one cache line.
 struct ColliderRecord {
   ColliderId id;
+  ObjectOwner owner;
   ColliderDef def;
   BodyRecord* body = nullptr;
   // Scaled mesh data that Bullet's mesh interface points into.
@@ -46,7 +51,6 @@ struct ColliderRecord {
   /// Own collision object of a static collider or a trigger; solid colliders
   /// of a body live in its compound instead.
   std::unique_ptr<btCollisionObject> object;
-  ObjectOwner owner;
   bool inWorld = false;
   /// Index in the body's compound, or -1.
   int childIndex = -1;
@@ -57,18 +61,18 @@ struct ColliderRecord {
 
 struct BodyRecord {
   BodyId id;
+  ObjectOwner owner;
+  /// Whether the body was awake when the current step began.
+  bool awakeBefore = false;
   BodyDef def;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> rigid;
-  ObjectOwner owner;
   /// Every collider that names this body, in id order.
   std::vector<ColliderRecord*> colliders;
   /// The active solid colliders, in compound order.
   std::vector<ColliderRecord*> children;
   Vector3 pendingAngularAcceleration{0, 0, 0};
-  /// Whether the body was awake when the current step began.
-  bool awakeBefore = false;
   /// Frame of the Bullet body in the body's frame. A body with one solid
   /// collider uses that collider's shape directly, placed (and centred) where
   /// the collider is: a compound would drop the contact of a shape that rests

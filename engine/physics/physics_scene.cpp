@@ -17,6 +17,8 @@ constexpr float kMinExtent = 1e-4f;
 // resting or rolling on another wavers around 0 by a few millionths of a
 // metre; a strict test at 0 would make such a pair exit and enter again.
 constexpr float kTouchTolerance = 1e-3f;
+// How many manifolds ahead the touching pairs' walk asks for memory.
+constexpr int kPrefetch = 6;
 
 const ColliderRecord* ColliderOfWrapper(const btCollisionObjectWrapper* wrap) {
   for (const btCollisionObjectWrapper* w = wrap; w != nullptr; w = w->m_parent) {
@@ -81,9 +83,7 @@ bool IsDynamic(const ObjectOwner& owner) {
   return owner.body != nullptr && owner.body->def.type == BodyType::Dynamic;
 }
 
-bool IsTrigger(const ObjectOwner& owner) {
-  return owner.collider != nullptr && owner.collider->def.isTrigger;
-}
+bool IsTrigger(const ObjectOwner& owner) { return owner.collider != nullptr && owner.trigger; }
 
 btVector3 Factors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y,
                   RigidbodyConstraints z) {
@@ -217,6 +217,7 @@ void PhysicsScene::Impl::BuildShape(ColliderRecord& c) {
   c.owner.collider = &c;
   c.owner.body = c.body;
   c.owner.layer = d.layer;
+  c.owner.trigger = d.isTrigger;
 }
 
 btTransform PhysicsScene::Impl::ShapeWorldTransform(const ColliderRecord& c) const {
@@ -253,6 +254,8 @@ void PhysicsScene::Impl::RemoveColliderObject(ColliderRecord& c) {
 }
 
 void PhysicsScene::Impl::PlaceFollowers(BodyRecord& b) {
+  // Every collider of the body is a solid child: none has its own object.
+  if (b.colliders.size() == b.children.size()) return;
   for (ColliderRecord* c : b.colliders) {
     if (!c->object) continue;
     c->object->setWorldTransform(ShapeWorldTransform(*c));
@@ -387,23 +390,36 @@ void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::
   touches.reserve(manifolds);
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = d.getManifoldByIndexInternal(m);
+    // Manifolds lie apart in memory: ask for a later one's first point and
+    // its tail (bodies, point count) ahead of time.
+    if (m + kPrefetch < manifolds) {
+      const btPersistentManifold* ahead = d.getManifoldByIndexInternal(m + kPrefetch);
+      __builtin_prefetch(&ahead->getContactPoint(0));
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 56);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 28);
+    }
+    if (manifold->getNumContacts() == 0) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
     // The matrix may have changed since Bullet paired these two.
     if (!dispatcher.Pairs(o0, o1)) continue;
     // Bullet left this manifold as it was: so are its pairs.
     const bool idle = Idle(o0) && Idle(o1);
+    // Only the points of a compound tell which of its children they touch.
+    const bool whole = !o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound();
+    ColliderRecord* whole0 = whole ? Resolve(o0, -1) : nullptr;
+    ColliderRecord* whole1 = whole ? Resolve(o1, -1) : nullptr;
     const size_t first = touches.size();
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > kTouchTolerance) continue;
-      ColliderRecord* c0 = Resolve(o0, point.m_index0);
-      ColliderRecord* c1 = Resolve(o1, point.m_index1);
+      ColliderRecord* c0 = whole ? whole0 : Resolve(o0, point.m_index0);
+      ColliderRecord* c1 = whole ? whole1 : Resolve(o1, point.m_index1);
       if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
       const bool swap = c1->id < c0->id;
       ColliderRecord* a = swap ? c1 : c0;
       ColliderRecord* b = swap ? c0 : c1;
-      const ColliderPair pair{a->id, b->id, a->def.isTrigger || b->def.isTrigger};
+      const ColliderPair pair{a->id, b->id, a->owner.trigger || b->owner.trigger};
       if (idle) {
         auto it = std::lower_bound(previous.begin(), previous.end(), pair,
                                    [](const TouchRecord& t, const ColliderPair& x) { return t.pair < x; });

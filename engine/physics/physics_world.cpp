@@ -69,6 +69,7 @@ BodyId PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
   if (!body._body) return;
   _scene.DestroyBody(body._body);
+  _removed = true;
   _bodies.erase(body._body.value);
   std::erase(_bodyList, Handle<Rigidbody>(&body));
   body._body = {};
@@ -96,6 +97,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (!id) return;
   if (collider.IsDestroying() || collider.gameObject().IsDestroying()) ExitNow(id);
   _scene.DestroyCollider(id);
+  _removed = true;
   std::erase(_colliderList, Handle<Collider>(&collider));
   collider._collider = {};
   collider._world = nullptr;
@@ -161,8 +163,12 @@ void PhysicsWorld::Gather() {
     if (e.phase == ContactPhase::Exit && (!p.a.collider || !p.b.collider)) continue;
     _pending.push_back(std::move(p));
   }
-  std::erase_if(_colliders, [](const auto& kv) { return !kv.second; });
-  std::erase_if(_bodies, [](const auto& kv) { return !kv.second; });
+  // Entries of removed components go once those are deleted.
+  if (_removed) {
+    _removed = false;
+    std::erase_if(_colliders, [](const auto& kv) { return !kv.second; });
+    std::erase_if(_bodies, [](const auto& kv) { return !kv.second; });
+  }
 }
 
 void PhysicsWorld::AfterFixedStep(World& world) {

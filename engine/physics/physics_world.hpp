@@ -86,6 +86,8 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Handle<Rigidbody>> _bodyList;
   std::vector<Handle<Collider>> _colliderList;
   std::vector<Pending> _pending;
+  /// A body or collider left since the maps were last pruned.
+  bool _removed = false;
 };
 
 }  // namespace engine
