@@ -11,15 +11,6 @@ namespace engine {
 
 TUMBO_WORLD_SYSTEM(engine::PhysicsWorld, 200);
 
-namespace {
-
-template <class T>
-void Prune(std::vector<Handle<T>>& list) {
-  std::erase_if(list, [](const Handle<T>& h) { return !h; });
-}
-
-}  // namespace
-
 PhysicsWorld::PhysicsWorld(World& world) : _world(world) {}
 
 PhysicsWorld::~PhysicsWorld() {
@@ -117,14 +108,20 @@ void PhysicsWorld::ExitNow(ColliderId id) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  Prune(_bodyList);
-  Prune(_colliderList);
-  for (const Handle<Rigidbody>& h : std::vector(_bodyList)) {
-    if (Rigidbody* b = h.Get()) b->Apply();
-  }
-  for (const Handle<Collider>& h : std::vector(_colliderList)) {
-    if (Collider* c = h.Get()) c->Apply();
-  }
+  // One pass each, dropping deleted components on the way: applying changes
+  // only the simulation, never these lists.
+  auto apply = [](auto& list) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      auto* component = list[i].Get();
+      if (component == nullptr) continue;
+      component->Apply();
+      list[kept++] = list[i];
+    }
+    list.resize(kept);
+  };
+  apply(_bodyList);
+  apply(_colliderList);
 }
 
 void PhysicsWorld::FixedStep(World& world, float step) {
@@ -192,12 +189,15 @@ bool Silent(const Component& c) {
 }  // namespace
 
 void PhysicsWorld::Deliver(const Pending& p) const {
+  Collider* const colliders[2] = {p.a.collider.Get(), p.b.collider.Get()};
+  if (colliders[0] == nullptr || colliders[1] == nullptr) return;
+  Rigidbody* const bodies[2] = {p.a.rigidbody.Get(), p.b.rigidbody.Get()};
   struct Side {
-    const Entry* self;
-    const Entry* other;
+    int self;
+    int other;
     float sign;
   };
-  const Side sides[2] = {{&p.a, &p.b, 1.0f}, {&p.b, &p.a, -1.0f}};
+  const Side sides[2] = {{0, 1, 1.0f}, {1, 0, -1.0f}};
   const char* names[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
                              {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
   const int phase = p.phase == ContactPhase::Enter ? 0 : (p.phase == ContactPhase::Stay ? 1 : 2);
@@ -209,12 +209,10 @@ void PhysicsWorld::Deliver(const Pending& p) const {
   const PhysicsEvent& event = current ? events[p.event] : kNoContacts;
   Collision collision;
   for (const Side& side : sides) {
-    Collider* self = side.self->collider.Get();
-    Collider* other = side.other->collider.Get();
-    if (self == nullptr || other == nullptr) continue;
+    Collider* self = colliders[side.self];
+    Collider* other = colliders[side.other];
     GameObject* targets[2] = {&self->gameObject(), nullptr};
-    if (Rigidbody* rb = side.self->rigidbody.Get();
-        rb != nullptr && &rb->gameObject() != &self->gameObject()) {
+    if (Rigidbody* rb = bodies[side.self]; rb != nullptr && &rb->gameObject() != &self->gameObject()) {
       targets[1] = &rb->gameObject();
     }
     bool filled = false;
@@ -222,8 +220,8 @@ void PhysicsWorld::Deliver(const Pending& p) const {
       if (filled || p.trigger) return;
       filled = true;
       collision.collider = other;
-      collision.rigidbody = side.other->rigidbody;
-      Rigidbody* otherBody = side.other->rigidbody.Get();
+      Rigidbody* otherBody = bodies[side.other];
+      collision.rigidbody = otherBody;
       collision.gameObject = otherBody != nullptr ? &otherBody->gameObject() : &other->gameObject();
       collision.transform = &collision.gameObject->transform();
       collision.contacts.clear();
