@@ -8,7 +8,8 @@
 // BM_BareBulletStep: the same shapes, poses, masses, friction and sleeping
 // thresholds (Bullet's defaults) in a btDiscreteDynamicsWorld with the same
 // broadphase, solver and collision configuration, stepped alone.
-// Building and tearing down either scene is not timed.
+// Building and tearing down either scene is not timed. Both report how many
+// bodies sleep at the end.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.hpp"
@@ -96,6 +99,10 @@ void BM_EngineStep(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["asleep"] = asleep;
+  static bool noted = false;
+  if (!std::exchange(noted, true)) {
+    bench::Note("note engine bodies asleep after 600 steps: " + std::to_string(asleep));
+  }
 }
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMillisecond);
 
@@ -165,6 +172,10 @@ void BM_BareBulletStep(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["asleep"] = asleep;
+  static bool noted = false;
+  if (!std::exchange(noted, true)) {
+    bench::Note("note bare Bullet bodies asleep after 600 steps: " + std::to_string(asleep));
+  }
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMillisecond);
 
