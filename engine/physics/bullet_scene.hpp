@@ -29,6 +29,11 @@ struct ObjectOwner {
   int layer = 0;
   /// The collider's `isTrigger`, next to what the pair walks read anyway.
   bool trigger = false;
+  /// The collider the whole object stands for: its own, or a body's only
+  /// solid collider; none for a compound or an empty body.
+  ColliderId single;
+  /// The body it moves with; none when static.
+  BodyId bodyId;
 };
 
 // Records keep the fields that every step reads (id, owner, body type) at

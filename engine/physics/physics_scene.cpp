@@ -218,6 +218,8 @@ void PhysicsScene::Impl::BuildShape(ColliderRecord& c) {
   c.owner.body = c.body;
   c.owner.layer = d.layer;
   c.owner.trigger = d.isTrigger;
+  c.owner.single = c.id;
+  c.owner.bodyId = c.body != nullptr ? c.body->id : BodyId{};
 }
 
 btTransform PhysicsScene::Impl::ShapeWorldTransform(const ColliderRecord& c) const {
@@ -337,6 +339,8 @@ void PhysicsScene::Impl::RebuildBody(BodyRecord& b) {
   rigid.setCcdMotionThreshold(sweep);
   rigid.setCcdSweptSphereRadius(sweep);
   b.owner.layer = d.layer;
+  b.owner.single = b.children.size() == 1 ? b.children[0]->id : ColliderId{};
+  b.owner.bodyId = b.id;
   const bool empty = b.children.empty();
   world.addRigidBody(&rigid, kMobileGroup, empty ? 0 : (kMobileGroup | kStaticGroup));
   if (d.type == BodyType::Dynamic) {
@@ -352,6 +356,7 @@ void PhysicsScene::Impl::Attach(ColliderRecord& c) {
   BodyRecord* b = Body(c.def.body);
   c.body = b;
   c.owner.body = b;
+  c.owner.bodyId = b != nullptr ? b->id : BodyId{};
   if (b == nullptr) return;
   auto at = std::lower_bound(b->colliders.begin(), b->colliders.end(), &c,
                              [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
@@ -363,6 +368,7 @@ void PhysicsScene::Impl::Detach(ColliderRecord& c) {
   std::erase(c.body->colliders, &c);
   c.body = nullptr;
   c.owner.body = nullptr;
+  c.owner.bodyId = {};
 }
 
 ColliderRecord* PhysicsScene::Impl::Resolve(const btCollisionObject* object, int childIndex) const {
@@ -405,21 +411,40 @@ void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::
     if (!dispatcher.Pairs(o0, o1)) continue;
     // Bullet left this manifold as it was: so are its pairs.
     const bool idle = Idle(o0) && Idle(o1);
-    // Only the points of a compound tell which of its children they touch.
+    // Only the points of a compound tell which of its children they touch;
+    // otherwise the objects' owners name the pair.
+    struct Side {
+      ColliderId id;
+      bool trigger = false;
+      BodyId body;
+      const btRigidBody* rigid = nullptr;
+    };
     const bool whole = !o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound();
-    ColliderRecord* whole0 = whole ? Resolve(o0, -1) : nullptr;
-    ColliderRecord* whole1 = whole ? Resolve(o1, -1) : nullptr;
+    auto side = [&](const btCollisionObject* o, int index) {
+      if (whole) {
+        const ObjectOwner* owner = OwnerOf(o);
+        return owner == nullptr ? Side{}
+                                : Side{owner->single, owner->trigger, owner->bodyId, btRigidBody::upcast(o)};
+      }
+      const ColliderRecord* c = Resolve(o, index);
+      if (c == nullptr) return Side{};
+      return Side{c->id, c->owner.trigger, c->owner.bodyId,
+                  c->body != nullptr ? c->body->rigid.get() : nullptr};
+    };
+    const Side whole0 = whole ? side(o0, -1) : Side{};
+    const Side whole1 = whole ? side(o1, -1) : Side{};
+    if (whole && (!whole0.id || !whole1.id || whole0.id == whole1.id)) continue;
     const size_t first = touches.size();
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > kTouchTolerance) continue;
-      ColliderRecord* c0 = whole ? whole0 : Resolve(o0, point.m_index0);
-      ColliderRecord* c1 = whole ? whole1 : Resolve(o1, point.m_index1);
-      if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
-      const bool swap = c1->id < c0->id;
-      ColliderRecord* a = swap ? c1 : c0;
-      ColliderRecord* b = swap ? c0 : c1;
-      const ColliderPair pair{a->id, b->id, a->owner.trigger || b->owner.trigger};
+      const Side s0 = whole ? whole0 : side(o0, point.m_index0);
+      const Side s1 = whole ? whole1 : side(o1, point.m_index1);
+      if (!s0.id || !s1.id || s0.id == s1.id) continue;
+      const bool swap = s1.id < s0.id;
+      const Side& a = swap ? s1 : s0;
+      const Side& b = swap ? s0 : s1;
+      const ColliderPair pair{a.id, b.id, a.trigger || b.trigger};
       if (idle) {
         auto it = std::lower_bound(previous.begin(), previous.end(), pair,
                                    [](const TouchRecord& t, const ColliderPair& x) { return t.pair < x; });
@@ -438,18 +463,17 @@ void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::
       if (touch == nullptr) {
         touch = &touches.emplace_back();
         touch->pair = pair;
-        touch->bodyA = a->body != nullptr ? a->body->id : BodyId{};
-        touch->bodyB = b->body != nullptr ? b->body->id : BodyId{};
+        touch->bodyA = a.body;
+        touch->bodyB = b.body;
       }
       if (pair.trigger) continue;
       // Bullet's normal lies on object 1 and points towards object 0.
       const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
       const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
       if (touch->contacts.empty()) {
-        auto velocityAt = [&](const ColliderRecord* c) {
-          if (c->body == nullptr) return btVector3(0, 0, 0);
-          const btRigidBody& r = *c->body->rigid;
-          return r.getVelocityInLocalPoint(at - r.getCenterOfMassPosition());
+        auto velocityAt = [&](const Side& s) {
+          if (s.rigid == nullptr) return btVector3(0, 0, 0);
+          return s.rigid->getVelocityInLocalPoint(at - s.rigid->getCenterOfMassPosition());
         };
         touch->relativeVelocity = FromBt(velocityAt(a) - velocityAt(b));
         touch->contacts.reserve(manifold->getNumContacts());
