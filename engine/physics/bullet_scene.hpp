@@ -27,10 +27,20 @@ struct ObjectOwner {
   ColliderRecord* collider = nullptr;
   BodyRecord* body = nullptr;
   int layer = 0;
+  /// The collider's `isTrigger`, next to what the pair walks read anyway.
+  bool trigger = false;
+  /// The collider the whole object stands for: its own, or a body's only
+  /// solid collider; none for a compound or an empty body.
+  ColliderId single;
+  /// The body it moves with; none when static.
+  BodyId bodyId;
 };
 
+// Records keep the fields that every step reads (id, owner, body type) at
+// their front, in one cache line.
 struct ColliderRecord {
   ColliderId id;
+  ObjectOwner owner;
   ColliderDef def;
   BodyRecord* body = nullptr;
   // Scaled mesh data that Bullet's mesh interface points into.
@@ -46,7 +56,6 @@ struct ColliderRecord {
   /// Own collision object of a static collider or a trigger; solid colliders
   /// of a body live in its compound instead.
   std::unique_ptr<btCollisionObject> object;
-  ObjectOwner owner;
   bool inWorld = false;
   /// Index in the body's compound, or -1.
   int childIndex = -1;
@@ -57,11 +66,13 @@ struct ColliderRecord {
 
 struct BodyRecord {
   BodyId id;
+  ObjectOwner owner;
+  /// Whether the body was awake when the current step began.
+  bool awakeBefore = false;
   BodyDef def;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> rigid;
-  ObjectOwner owner;
   /// Every collider that names this body, in id order.
   std::vector<ColliderRecord*> colliders;
   /// The active solid colliders, in compound order.
@@ -93,6 +104,8 @@ class FilteringDispatcher : public btCollisionDispatcher {
 /// One touching pair gathered after a step.
 struct TouchRecord {
   ColliderPair pair;
+  /// Carried into the next step's list already (its pair was at rest).
+  bool carried = false;
   BodyId bodyA;
   BodyId bodyB;
   std::vector<ContactPoint> contacts;
@@ -111,6 +124,10 @@ struct PhysicsScene::Impl {
   btDiscreteDynamicsWorld world;
 
   std::map<uint32_t, std::unique_ptr<BodyRecord>> bodies;
+  /// The bodies in id order.
+  std::vector<BodyRecord*> order;
+  /// Dynamic bodies awake after the last step, in id order.
+  std::vector<BodyPose> moved;
   std::map<uint32_t, std::unique_ptr<ColliderRecord>> colliders;
   uint32_t nextBody = 1;
   uint32_t nextCollider = 1;
@@ -132,7 +149,13 @@ struct PhysicsScene::Impl {
   /// The collider behind a contact side: the object's own collider, or the
   /// body child at `childIndex`.
   [[nodiscard]] ColliderRecord* Resolve(const btCollisionObject* object, int childIndex) const;
-  [[nodiscard]] std::vector<TouchRecord> GatherTouches() const;
+  /// The pairs touching after a step, sorted, from the manifolds of objects
+  /// that were awake in it; the pairs of objects that slept through it (or
+  /// are static) are moved over from `previous` and listed in `quiet`.
+  void GatherTouches(std::vector<TouchRecord>& previous, std::vector<TouchRecord>& touches,
+                     std::vector<ColliderPair>& quiet) const;
+  /// Slept through the last step, or static.
+  [[nodiscard]] static bool Idle(const btCollisionObject* object);
   /// Half the extent of the query space from `origin`: long enough to leave
   /// every collider, short enough to keep float precision.
   [[nodiscard]] float QueryLength(const btVector3& origin) const;

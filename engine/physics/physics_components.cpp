@@ -204,12 +204,25 @@ ColliderDef Collider::Definition() const {
   def.layer = gameObject().layer;
   const Transform& t = transform();
   def.scale = t.lossyScale();
-  Rigidbody* rb = attachedRigidbody();
+  Rigidbody* rb = _attached.Get();
+  if (rb == nullptr || &rb->gameObject() != &gameObject()) {
+    rb = attachedRigidbody();
+    _attached = rb;
+  }
   if (rb != nullptr && rb->bodyId()) {
     def.body = rb->bodyId();
+    // Composed from the local values between the collider and the body, not
+    // from world poses: it stays exactly the same while the body moves, so a
+    // moving body's colliders are not rebuilt after every step.
     const Transform& frame = rb->transform();
-    def.position = frame.InverseTransformPoint(t.position()) * frame.lossyScale();
-    def.rotation = glm::inverse(frame.rotation()) * t.rotation();
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    for (const Transform* x = &t; x != nullptr && x != &frame; x = x->parent()) {
+      position = x->localPosition() + x->localRotation() * (x->localScale() * position);
+      rotation = x->localRotation() * rotation;
+    }
+    def.position = position * frame.lossyScale();
+    def.rotation = rotation;
   } else {
     def.position = t.position();
     def.rotation = t.rotation();

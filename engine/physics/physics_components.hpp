@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounds.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/bounds.hpp"
 #include "engine/physics/physic_material.hpp"
 #include "engine/physics/physics_scene.hpp"
 #include "engine/physics/physics_types.hpp"
@@ -192,6 +192,9 @@ class Collider : public Component {
   ColliderId _collider;
   ColliderDef _applied;
   PhysicsWorld* _world = nullptr;
+  /// The last `attachedRigidbody()`: while it is on this collider's own
+  /// object it is still the answer, found without a search.
+  mutable Handle<Rigidbody> _attached;
 };
 
 class BoxCollider : public Collider {

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include "engine/physics/bullet_scene.hpp"
 #include "engine/physics/physics_scene.hpp"
@@ -47,8 +50,10 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
   RayCollector(const PhysicsScene& scene, const PhysicsScene::Impl& impl, Query query, btVector3 from,
                btVector3 to, float length, bool closest)
       : _scene(scene), _impl(impl), _query(query), _from(from), _to(to), _length(length), _closest(closest) {
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    if (!scene.queriesHitBackfaces) m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    // Meshes and hulls take Bullet's default convex test (the subsimplex
+    // cast): its GJK cast misses shapes near the ray's start and reports
+    // farther ones first.
+    m_flags = scene.queriesHitBackfaces ? 0u : unsigned{btTriangleRaycastCallback::kF_FilterBackfaces};
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -89,6 +94,159 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
   btVector3 _to;
   float _length;
   bool _closest;
+};
+
+// The first point where a ray (origin `o`, unit direction `d`, both in the
+// shape's frame) enters a box, sphere or capsule: its distance and the outward
+// normal there. None when it misses or starts inside.
+struct Entry {
+  double distance;
+  btVector3 normal;
+};
+
+std::optional<Entry> IntoSphere(const btVector3& o, const btVector3& d, const btVector3& center, double r) {
+  const btVector3 m = o - center;
+  const double b = m.dot(d);
+  const double c = static_cast<double>(m.dot(m)) - r * r;
+  if (c <= 0 || b > 0) return std::nullopt;
+  const double disc = b * b - c;
+  if (disc < 0) return std::nullopt;
+  const double t = -b - std::sqrt(disc);
+  return Entry{t, (m + d * static_cast<btScalar>(t)).normalized()};
+}
+
+std::optional<Entry> Closer(std::optional<Entry> a, std::optional<Entry> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return a->distance <= b->distance ? a : b;
+}
+
+std::optional<Entry> IntoPrimitive(const btCollisionShape& shape, const btVector3& o, const btVector3& d) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      double enter = -std::numeric_limits<double>::infinity();
+      double leave = std::numeric_limits<double>::infinity();
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+          if (std::fabs(o[i]) > half[i]) return std::nullopt;
+          continue;
+        }
+        const double inv = 1.0 / d[i];
+        double t0 = (-half[i] - o[i]) * inv, t1 = (half[i] - o[i]) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) enter = t0, axis = i;
+        leave = std::min(leave, t1);
+      }
+      if (axis < 0 || enter > leave || enter <= 0) return std::nullopt;
+      btVector3 normal(0, 0, 0);
+      normal[axis] = d[axis] > 0 ? -1 : 1;
+      return Entry{enter, normal};
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      return IntoSphere(o, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius());
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      const int axis = capsule.getUpAxis();
+      const double r = capsule.getRadius();
+      const double half = capsule.getHalfHeight();
+      btVector3 core(0, 0, 0);
+      core[axis] = Clamp(o[axis], -static_cast<btScalar>(half), static_cast<btScalar>(half));
+      if ((o - core).length2() <= r * r) return std::nullopt;
+      btVector3 a(0, 0, 0), b(0, 0, 0);
+      a[axis] = -half;
+      b[axis] = half;
+      std::optional<Entry> best = Closer(IntoSphere(o, d, a, r), IntoSphere(o, d, b, r));
+      // The side: an infinite cylinder about the axis, between the caps.
+      btVector3 op = o, dp = d;
+      op[axis] = 0;
+      dp[axis] = 0;
+      const double qa = dp.dot(dp), qb = op.dot(dp), qc = static_cast<double>(op.dot(op)) - r * r;
+      const double disc = qb * qb - qa * qc;
+      if (qa > 0 && disc >= 0) {
+        const double t = (-qb - std::sqrt(disc)) / qa;
+        if (t > 0 && std::fabs(o[axis] + t * d[axis]) <= half) {
+          best = Closer(best, Entry{t, (op + dp * static_cast<btScalar>(t)).normalized()});
+        }
+      }
+      return best;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsPrimitive(const btCollisionShape& shape) {
+  const int type = shape.getShapeType();
+  return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+// Walks the broadphase along the ray. Boxes, spheres and capsules (alone or
+// as children of a body's compound) are met exactly, by the formulas above;
+// meshes and hulls go through Bullet's own ray test.
+class RayWalk : public btBroadphaseRayCallback {
+ public:
+  RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : _result(result), _length((to - from).length()), _direction((to - from) / _length) {
+    _from.setIdentity();
+    _from.setOrigin(from);
+    _to.setIdentity();
+    _to.setOrigin(to);
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = _direction[i] == 0 ? BT_LARGE_FLOAT : 1 / _direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = _length;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (_result.m_closestHitFraction == 0) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!_result.needsCollision(const_cast<btCollisionObject*>(object)->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (IsPrimitive(*shape)) {
+      Test(object, *shape, pose, nullptr);
+    } else if (shape->isCompound() && AllPrimitive(static_cast<const btCompoundShape&>(*shape))) {
+      const auto& compound = static_cast<const btCompoundShape&>(*shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btCollisionWorld::LocalShapeInfo info{-1, i};
+        Test(object, *compound.getChildShape(i), pose * compound.getChildTransform(i), &info);
+      }
+    } else {
+      btCollisionWorld::rayTestSingle(_from, _to, const_cast<btCollisionObject*>(object), shape, pose,
+                                      _result);
+    }
+    return true;
+  }
+
+ private:
+  static bool AllPrimitive(const btCompoundShape& compound) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      if (!IsPrimitive(*compound.getChildShape(i))) return false;
+    }
+    return true;
+  }
+
+  void Test(const btCollisionObject* object, const btCollisionShape& shape, const btTransform& pose,
+            btCollisionWorld::LocalShapeInfo* info) {
+    const btMatrix3x3 toLocal = pose.getBasis().transpose();
+    const auto entry =
+        IntoPrimitive(shape, toLocal * (_from.getOrigin() - pose.getOrigin()), toLocal * _direction);
+    if (!entry) return;
+    const double fraction = entry->distance / _length;
+    if (fraction > _result.m_closestHitFraction) return;
+    btCollisionWorld::LocalRayResult hit(object, info, pose.getBasis() * entry->normal,
+                                         static_cast<btScalar>(fraction));
+    _result.addSingleResult(hit, true);
+  }
+
+  btCollisionWorld::RayResultCallback& _result;
+  btTransform _from;
+  btTransform _to;
+  btScalar _length;
+  btVector3 _direction;
 };
 
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
@@ -216,7 +374,8 @@ std::vector<PhysicsHit> Ray(const PhysicsScene& scene, const PhysicsScene::Impl&
   const float length = std::min(maxDistance, impl.QueryLength(from));
   const btVector3 to = from + ToBt(dir) * length;
   RayCollector collector(scene, impl, MakeQuery(scene, layerMask, triggers), from, to, length, closest);
-  impl.world.rayTest(from, to, collector);
+  RayWalk walk(from, to, collector);
+  const_cast<btDbvtBroadphase&>(impl.broadphase).rayTest(from, to, walk);
   return Finish(std::move(collector.hits));
 }
 

@@ -17,6 +17,8 @@ constexpr float kMinExtent = 1e-4f;
 // resting or rolling on another wavers around 0 by a few millionths of a
 // metre; a strict test at 0 would make such a pair exit and enter again.
 constexpr float kTouchTolerance = 1e-3f;
+// How many manifolds ahead the touching pairs' walk asks for memory.
+constexpr int kPrefetch = 6;
 
 const ColliderRecord* ColliderOfWrapper(const btCollisionObjectWrapper* wrap) {
   for (const btCollisionObjectWrapper* w = wrap; w != nullptr; w = w->m_parent) {
@@ -81,9 +83,7 @@ bool IsDynamic(const ObjectOwner& owner) {
   return owner.body != nullptr && owner.body->def.type == BodyType::Dynamic;
 }
 
-bool IsTrigger(const ObjectOwner& owner) {
-  return owner.collider != nullptr && owner.collider->def.isTrigger;
-}
+bool IsTrigger(const ObjectOwner& owner) { return owner.collider != nullptr && owner.trigger; }
 
 btVector3 Factors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y,
                   RigidbodyConstraints z) {
@@ -217,6 +217,9 @@ void PhysicsScene::Impl::BuildShape(ColliderRecord& c) {
   c.owner.collider = &c;
   c.owner.body = c.body;
   c.owner.layer = d.layer;
+  c.owner.trigger = d.isTrigger;
+  c.owner.single = c.id;
+  c.owner.bodyId = c.body != nullptr ? c.body->id : BodyId{};
 }
 
 btTransform PhysicsScene::Impl::ShapeWorldTransform(const ColliderRecord& c) const {
@@ -253,6 +256,8 @@ void PhysicsScene::Impl::RemoveColliderObject(ColliderRecord& c) {
 }
 
 void PhysicsScene::Impl::PlaceFollowers(BodyRecord& b) {
+  // Every collider of the body is a solid child: none has its own object.
+  if (b.colliders.size() == b.children.size()) return;
   for (ColliderRecord* c : b.colliders) {
     if (!c->object) continue;
     c->object->setWorldTransform(ShapeWorldTransform(*c));
@@ -334,6 +339,8 @@ void PhysicsScene::Impl::RebuildBody(BodyRecord& b) {
   rigid.setCcdMotionThreshold(sweep);
   rigid.setCcdSweptSphereRadius(sweep);
   b.owner.layer = d.layer;
+  b.owner.single = b.children.size() == 1 ? b.children[0]->id : ColliderId{};
+  b.owner.bodyId = b.id;
   const bool empty = b.children.empty();
   world.addRigidBody(&rigid, kMobileGroup, empty ? 0 : (kMobileGroup | kStaticGroup));
   if (d.type == BodyType::Dynamic) {
@@ -349,6 +356,7 @@ void PhysicsScene::Impl::Attach(ColliderRecord& c) {
   BodyRecord* b = Body(c.def.body);
   c.body = b;
   c.owner.body = b;
+  c.owner.bodyId = b != nullptr ? b->id : BodyId{};
   if (b == nullptr) return;
   auto at = std::lower_bound(b->colliders.begin(), b->colliders.end(), &c,
                              [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
@@ -360,6 +368,7 @@ void PhysicsScene::Impl::Detach(ColliderRecord& c) {
   std::erase(c.body->colliders, &c);
   c.body = nullptr;
   c.owner.body = nullptr;
+  c.owner.bodyId = {};
 }
 
 ColliderRecord* PhysicsScene::Impl::Resolve(const btCollisionObject* object, int childIndex) const {
@@ -372,59 +381,127 @@ ColliderRecord* PhysicsScene::Impl::Resolve(const btCollisionObject* object, int
   return children.size() == 1 ? children[0] : nullptr;
 }
 
-std::vector<TouchRecord> PhysicsScene::Impl::GatherTouches() const {
-  std::vector<TouchRecord> touches;
+bool PhysicsScene::Impl::Idle(const btCollisionObject* object) {
+  if (object->isActive()) return false;
+  const ObjectOwner* owner = OwnerOf(object);
+  return owner == nullptr || owner->body == nullptr || !owner->body->awakeBefore;
+}
+
+void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::vector<TouchRecord>& touches,
+                                       std::vector<ColliderPair>& quiet) const {
+  touches.clear();
+  quiet.clear();
   btCollisionDispatcher& d = const_cast<FilteringDispatcher&>(dispatcher);
   const int manifolds = d.getNumManifolds();
+  touches.reserve(manifolds);
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = d.getManifoldByIndexInternal(m);
+    // Manifolds lie apart in memory: ask for a later one's first point and
+    // its tail (bodies, point count) ahead of time.
+    if (m + kPrefetch < manifolds) {
+      const btPersistentManifold* ahead = d.getManifoldByIndexInternal(m + kPrefetch);
+      __builtin_prefetch(&ahead->getContactPoint(0));
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 56);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 28);
+    }
+    if (manifold->getNumContacts() == 0) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
     // The matrix may have changed since Bullet paired these two.
     if (!dispatcher.Pairs(o0, o1)) continue;
+    // Bullet left this manifold as it was: so are its pairs.
+    const bool idle = Idle(o0) && Idle(o1);
+    // Only the points of a compound tell which of its children they touch;
+    // otherwise the objects' owners name the pair.
+    struct Side {
+      ColliderId id;
+      bool trigger = false;
+      BodyId body;
+      const btRigidBody* rigid = nullptr;
+    };
+    const bool whole = !o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound();
+    auto side = [&](const btCollisionObject* o, int index) {
+      if (whole) {
+        const ObjectOwner* owner = OwnerOf(o);
+        return owner == nullptr ? Side{}
+                                : Side{owner->single, owner->trigger, owner->bodyId, btRigidBody::upcast(o)};
+      }
+      const ColliderRecord* c = Resolve(o, index);
+      if (c == nullptr) return Side{};
+      return Side{c->id, c->owner.trigger, c->owner.bodyId,
+                  c->body != nullptr ? c->body->rigid.get() : nullptr};
+    };
+    const Side whole0 = whole ? side(o0, -1) : Side{};
+    const Side whole1 = whole ? side(o1, -1) : Side{};
+    if (whole && (!whole0.id || !whole1.id || whole0.id == whole1.id)) continue;
+    const size_t first = touches.size();
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > kTouchTolerance) continue;
-      ColliderRecord* c0 = Resolve(o0, point.m_index0);
-      ColliderRecord* c1 = Resolve(o1, point.m_index1);
-      if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
-      const bool swap = c1->id < c0->id;
-      ColliderRecord* a = swap ? c1 : c0;
-      ColliderRecord* b = swap ? c0 : c1;
-      TouchRecord touch;
-      touch.pair = {a->id, b->id, a->def.isTrigger || b->def.isTrigger};
-      touch.bodyA = a->body != nullptr ? a->body->id : BodyId{};
-      touch.bodyB = b->body != nullptr ? b->body->id : BodyId{};
-      if (!touch.pair.trigger) {
-        // Bullet's normal lies on object 1 and points towards object 0.
-        const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
-        const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
-        touch.contacts.push_back(
-            {FromBt(at), FromBt(normal), point.getDistance(), point.getAppliedImpulse()});
-        touch.impulse = FromBt(normal * point.getAppliedImpulse());
-        auto velocityAt = [&](const ColliderRecord* c) {
-          if (c->body == nullptr) return btVector3(0, 0, 0);
-          const btRigidBody& r = *c->body->rigid;
-          return r.getVelocityInLocalPoint(at - r.getCenterOfMassPosition());
-        };
-        touch.relativeVelocity = FromBt(velocityAt(a) - velocityAt(b));
+      const Side s0 = whole ? whole0 : side(o0, point.m_index0);
+      const Side s1 = whole ? whole1 : side(o1, point.m_index1);
+      if (!s0.id || !s1.id || s0.id == s1.id) continue;
+      const bool swap = s1.id < s0.id;
+      const Side& a = swap ? s1 : s0;
+      const Side& b = swap ? s0 : s1;
+      const ColliderPair pair{a.id, b.id, a.trigger || b.trigger};
+      if (idle) {
+        auto it = std::lower_bound(previous.begin(), previous.end(), pair,
+                                   [](const TouchRecord& t, const ColliderPair& x) { return t.pair < x; });
+        if (it == previous.end() || it->pair != pair || it->carried) continue;
+        it->carried = true;
+        touches.push_back(std::move(*it));
+        touches.back().carried = false;
+        quiet.push_back(pair);
+        continue;
       }
-      touches.push_back(std::move(touch));
+      // Points of one manifold mostly belong to one pair: gather them in one record.
+      TouchRecord* touch = nullptr;
+      for (size_t i = first; i < touches.size(); ++i) {
+        if (touches[i].pair == pair) touch = &touches[i];
+      }
+      if (touch == nullptr) {
+        touch = &touches.emplace_back();
+        touch->pair = pair;
+        touch->bodyA = a.body;
+        touch->bodyB = b.body;
+      }
+      if (pair.trigger) continue;
+      // Bullet's normal lies on object 1 and points towards object 0.
+      const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+      const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+      if (touch->contacts.empty()) {
+        auto velocityAt = [&](const Side& s) {
+          if (s.rigid == nullptr) return btVector3(0, 0, 0);
+          return s.rigid->getVelocityInLocalPoint(at - s.rigid->getCenterOfMassPosition());
+        };
+        touch->relativeVelocity = FromBt(velocityAt(a) - velocityAt(b));
+        touch->contacts.reserve(manifold->getNumContacts());
+      }
+      touch->contacts.push_back({FromBt(at), FromBt(normal), point.getDistance(), point.getAppliedImpulse()});
+      touch->impulse += FromBt(normal * point.getAppliedImpulse());
     }
   }
-  std::stable_sort(touches.begin(), touches.end(),
-                   [](const TouchRecord& x, const TouchRecord& y) { return x.pair < y.pair; });
-  std::vector<TouchRecord> merged;
-  for (TouchRecord& t : touches) {
-    if (!merged.empty() && merged.back().pair == t.pair) {
-      TouchRecord& into = merged.back();
-      into.contacts.insert(into.contacts.end(), t.contacts.begin(), t.contacts.end());
-      into.impulse += t.impulse;
+  // Sorted by pair, then manifold order; one pair over several manifolds
+  // (children of compounds) makes one record.
+  std::vector<std::pair<ColliderPair, uint32_t>> keys(touches.size());
+  for (size_t i = 0; i < touches.size(); ++i) keys[i] = {touches[i].pair, static_cast<uint32_t>(i)};
+  std::sort(keys.begin(), keys.end());
+  std::vector<TouchRecord> sorted;
+  sorted.reserve(touches.size());
+  for (const auto& [pair, i] : keys) {
+    TouchRecord& from = touches[i];
+    if (!sorted.empty() && sorted.back().pair == pair) {
+      TouchRecord& into = sorted.back();
+      if (into.contacts.empty()) into.relativeVelocity = from.relativeVelocity;
+      into.contacts.insert(into.contacts.end(), from.contacts.begin(), from.contacts.end());
+      into.impulse += from.impulse;
     } else {
-      merged.push_back(std::move(t));
+      sorted.push_back(std::move(from));
     }
   }
-  return merged;
+  touches = std::move(sorted);
+  std::sort(quiet.begin(), quiet.end());
 }
 
 PhysicsScene::PhysicsScene() : _impl(std::make_unique<Impl>(&_layers)) {}
@@ -451,6 +528,7 @@ BodyId PhysicsScene::CreateBody(const BodyDef& def) {
     b.rigid->setAngularVelocity(ToBt(def.angularVelocity));
   }
   _impl->bodies.emplace(b.id.value, std::move(record));
+  _impl->order.push_back(&b);
   return b.id;
 }
 
@@ -474,6 +552,8 @@ void PhysicsScene::DestroyBody(BodyId id) {
     _impl->BuildShape(*c);
     _impl->AddColliderObject(*c);
   }
+  std::erase(_impl->order, b);
+  std::erase_if(_impl->moved, [&](const BodyPose& m) { return m.body == id; });
   _impl->bodies.erase(id.value);
 }
 
@@ -891,9 +971,10 @@ void PhysicsScene::Step(float step) {
   if (!(step > 0)) return;
   // Drag, the angular speed limit and angular accelerations act before
   // integration, on awake dynamic bodies only, so that nothing wakes a sleeper.
-  for (auto& [id, b] : _impl->bodies) {
+  for (BodyRecord* b : _impl->order) {
     btRigidBody& rigid = *b->rigid;
-    if (b->def.type != BodyType::Dynamic || !rigid.isActive()) continue;
+    b->awakeBefore = rigid.isActive();
+    if (b->def.type != BodyType::Dynamic || !b->awakeBefore) continue;
     btVector3 angular =
         rigid.getAngularVelocity() + ToBt(b->pendingAngularAcceleration * step) * rigid.getAngularFactor();
     b->pendingAngularAcceleration = {0, 0, 0};
@@ -907,38 +988,52 @@ void PhysicsScene::Step(float step) {
     rigid.setAngularVelocity(angular);
   }
   _impl->world.stepSimulation(step, 0, step);
-  for (auto& [id, b] : _impl->bodies) _impl->PlaceFollowers(*b);
+  // Only dynamic bodies awake after the step moved in it: one that fell
+  // asleep in it stopped before moving.
+  _impl->moved.clear();
+  for (BodyRecord* b : _impl->order) {
+    if (b->def.type != BodyType::Dynamic || !b->rigid->isActive()) continue;
+    const btTransform frame = b->Frame();
+    _impl->moved.push_back({b->id, FromBt(frame.getOrigin()), FromBt(frame.getRotation())});
+    _impl->PlaceFollowers(*b);
+  }
   ++_stepCount;
 
-  std::vector<TouchRecord> touches = _impl->GatherTouches();
+  std::vector<TouchRecord> touches;
+  std::vector<ColliderPair> quiet;
+  _impl->GatherTouches(_impl->lastTouches, touches, quiet);
   std::vector<ColliderPair> pairs;
   pairs.reserve(touches.size());
   for (const TouchRecord& t : touches) pairs.push_back(t.pair);
   std::vector<PairTransition> transitions;
-  _impl->tracker.Update(std::move(pairs), transitions);
-  auto find = [](const std::vector<TouchRecord>& list, const ColliderPair& pair) -> const TouchRecord* {
+  _impl->tracker.Update(std::move(pairs), transitions, quiet);
+  auto find = [](std::vector<TouchRecord>& list, const ColliderPair& pair) -> TouchRecord* {
     auto it = std::lower_bound(list.begin(), list.end(), pair,
                                [](const TouchRecord& t, const ColliderPair& p) { return t.pair < p; });
     return it != list.end() && it->pair == pair ? &*it : nullptr;
   };
+  _events.reserve(transitions.size());
   for (const PairTransition& t : transitions) {
-    PhysicsEvent event;
+    PhysicsEvent& event = _events.emplace_back();
     event.phase = t.phase;
     event.pair = t.pair;
-    const TouchRecord* touch = find(t.phase == ContactPhase::Exit ? _impl->lastTouches : touches, t.pair);
+    TouchRecord* touch = find(t.phase == ContactPhase::Exit ? _impl->lastTouches : touches, t.pair);
     if (touch != nullptr) {
       event.bodyA = touch->bodyA;
       event.bodyB = touch->bodyB;
       if (t.phase != ContactPhase::Exit) {
-        event.contacts = touch->contacts;
+        // Kept records need no points: exits carry none, and a pair is read
+        // again before it next stays.
+        event.contacts = std::move(touch->contacts);
         event.relativeVelocity = touch->relativeVelocity;
         event.impulse = touch->impulse;
       }
     }
-    _events.push_back(std::move(event));
   }
   _impl->lastTouches = std::move(touches);
 }
+
+std::span<const BodyPose> PhysicsScene::MovedBodies() const { return _impl->moved; }
 
 std::vector<ColliderPair> PhysicsScene::TouchingPairs(ColliderId collider) const {
   std::vector<ColliderPair> pairs;

@@ -23,9 +23,14 @@
 ///   `Events()` then lists enter, stay and exit events as `TriggerTracker`
 ///   orders them. Disabling or destroying a collider makes its pairs exit in
 ///   the next step.
-/// - Triggers, kinematic bodies and static colliders never sleep; dynamic
-///   bodies sleep when they come to rest and wake when anything moves them
-///   (a force, a velocity, a pose, a touching awake body).
+/// - Triggers and kinematic bodies never sleep, so their pairs keep being
+///   tested and exit when they part; dynamic bodies sleep as Bullet's
+///   defaults allow (slower than 0.8 m/s and 1 rad/s for 2 s, together with
+///   all they touch) and wake when anything moves them (a force, a velocity,
+///   a pose, a touching awake body). A solid pair whose sides all slept
+///   through a step (or are static) keeps touching without being tested
+///   again and gives no stay until one of them wakes; a trigger's pairs stay
+///   every step.
 /// - Queries see the scene as the last step left it plus every collider added
 ///   or moved since. Layer masks filter each collider by its own layer.
 ///
@@ -39,8 +44,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/math.hpp"
 #include "engine/core/bounds.hpp"
+#include "engine/core/math.hpp"
 #include "engine/physics/collision_matrix.hpp"
 #include "engine/physics/physic_material.hpp"
 #include "engine/physics/physics_types.hpp"
@@ -109,6 +114,13 @@ struct ColliderDef {
   Quaternion rotation{1, 0, 0, 0};
   Vector3 scale{1, 1, 1};
   bool enabled = true;
+};
+
+/// A dynamic body's pose after a step.
+struct BodyPose {
+  BodyId body;
+  Vector3 position{0, 0, 0};
+  Quaternion rotation{1, 0, 0, 0};
 };
 
 class PhysicsScene {
@@ -188,6 +200,9 @@ class PhysicsScene {
   void Step(float step);
   /// The events of the last step, in `TriggerTracker` order.
   [[nodiscard]] const std::vector<PhysicsEvent>& Events() const { return _events; }
+  /// The dynamic bodies awake after the last step, with their poses, in id
+  /// order: the only ones that may have moved in it.
+  [[nodiscard]] std::span<const BodyPose> MovedBodies() const;
   /// The pairs of `collider` that touched after the last step, sorted.
   [[nodiscard]] std::vector<ColliderPair> TouchingPairs(ColliderId collider) const;
   /// Number of steps run.

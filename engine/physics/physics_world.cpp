@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/component_type.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
@@ -9,15 +10,6 @@
 namespace engine {
 
 TUMBO_WORLD_SYSTEM(engine::PhysicsWorld, 200);
-
-namespace {
-
-template <class T>
-void Prune(std::vector<Handle<T>>& list) {
-  std::erase_if(list, [](const Handle<T>& h) { return !h; });
-}
-
-}  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : _world(world) {}
 
@@ -68,6 +60,7 @@ BodyId PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
   if (!body._body) return;
   _scene.DestroyBody(body._body);
+  _removed = true;
   _bodies.erase(body._body.value);
   std::erase(_bodyList, Handle<Rigidbody>(&body));
   body._body = {};
@@ -95,6 +88,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (!id) return;
   if (collider.IsDestroying() || collider.gameObject().IsDestroying()) ExitNow(id);
   _scene.DestroyCollider(id);
+  _removed = true;
   std::erase(_colliderList, Handle<Collider>(&collider));
   collider._collider = {};
   collider._world = nullptr;
@@ -105,8 +99,6 @@ void PhysicsWorld::ExitNow(ColliderId id) {
     Pending p;
     p.phase = ContactPhase::Exit;
     p.trigger = pair.trigger;
-    p.event.phase = ContactPhase::Exit;
-    p.event.pair = pair;
     p.a.collider = ColliderOf(pair.a);
     p.b.collider = ColliderOf(pair.b);
     if (Collider* c = p.a.collider.Get()) p.a.rigidbody = c->attachedRigidbody();
@@ -116,24 +108,29 @@ void PhysicsWorld::ExitNow(ColliderId id) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  Prune(_bodyList);
-  Prune(_colliderList);
-  for (const Handle<Rigidbody>& h : std::vector(_bodyList)) {
-    if (Rigidbody* b = h.Get()) b->Apply();
-  }
-  for (const Handle<Collider>& h : std::vector(_colliderList)) {
-    if (Collider* c = h.Get()) c->Apply();
-  }
+  // One pass each, dropping deleted components on the way: applying changes
+  // only the simulation, never these lists.
+  auto apply = [](auto& list) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      auto* component = list[i].Get();
+      if (component == nullptr) continue;
+      component->Apply();
+      list[kept++] = list[i];
+    }
+    list.resize(kept);
+  };
+  apply(_bodyList);
+  apply(_colliderList);
 }
 
 void PhysicsWorld::FixedStep(World& world, float step) {
   SyncTransforms();
   _scene.Step(step);
-  for (const Handle<Rigidbody>& h : _bodyList) {
-    Rigidbody* b = h.Get();
-    if (b == nullptr || !b->_body || _scene.GetBodyType(b->_body) != BodyType::Dynamic) continue;
-    if (_scene.IsSleeping(b->_body)) continue;
-    b->transform().SetPositionAndRotation(_scene.BodyPosition(b->_body), _scene.BodyRotation(b->_body));
+  for (const BodyPose& moved : _scene.MovedBodies()) {
+    Rigidbody* b = RigidbodyOf(moved.body);
+    if (b == nullptr) continue;
+    b->transform().SetPositionAndRotation(moved.position, moved.rotation);
     b->_transformVersion = b->transform().version();
   }
   Gather();
@@ -141,11 +138,15 @@ void PhysicsWorld::FixedStep(World& world, float step) {
 
 void PhysicsWorld::Gather() {
   _pending.clear();
-  for (const PhysicsEvent& e : _scene.Events()) {
+  const std::vector<PhysicsEvent>& events = _scene.Events();
+  _pending.reserve(events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    const PhysicsEvent& e = events[i];
     Pending p;
     p.phase = e.phase;
     p.trigger = e.pair.trigger;
-    p.event = e;
+    p.event = static_cast<int>(i);
+    p.step = _scene.StepCount();
     auto entry = [&](ColliderId c, BodyId b) {
       Entry out;
       auto it = _colliders.find(c.value);
@@ -159,8 +160,12 @@ void PhysicsWorld::Gather() {
     if (e.phase == ContactPhase::Exit && (!p.a.collider || !p.b.collider)) continue;
     _pending.push_back(std::move(p));
   }
-  std::erase_if(_colliders, [](const auto& kv) { return !kv.second; });
-  std::erase_if(_bodies, [](const auto& kv) { return !kv.second; });
+  // Entries of removed components go once those are deleted.
+  if (_removed) {
+    _removed = false;
+    std::erase_if(_colliders, [](const auto& kv) { return !kv.second; });
+    std::erase_if(_bodies, [](const auto& kv) { return !kv.second; });
+  }
 }
 
 void PhysicsWorld::AfterFixedStep(World& world) {
@@ -169,47 +174,73 @@ void PhysicsWorld::AfterFixedStep(World& world) {
   for (const Pending& p : pending) Deliver(p);
 }
 
+namespace {
+
+// The engine's own components that have no physics call-backs.
+bool Silent(const Component& c) {
+  static const ComponentType* const kSilent[] = {
+      &ComponentType::Of<Transform>(),       &ComponentType::Of<Rigidbody>(),
+      &ComponentType::Of<BoxCollider>(),     &ComponentType::Of<SphereCollider>(),
+      &ComponentType::Of<CapsuleCollider>(), &ComponentType::Of<MeshCollider>()};
+  const ComponentType* type = &c.type();
+  return std::find(std::begin(kSilent), std::end(kSilent), type) != std::end(kSilent);
+}
+
+}  // namespace
+
 void PhysicsWorld::Deliver(const Pending& p) const {
+  Collider* const colliders[2] = {p.a.collider.Get(), p.b.collider.Get()};
+  if (colliders[0] == nullptr || colliders[1] == nullptr) return;
+  Rigidbody* const bodies[2] = {p.a.rigidbody.Get(), p.b.rigidbody.Get()};
   struct Side {
-    const Entry* self;
-    const Entry* other;
+    int self;
+    int other;
     float sign;
   };
-  const Side sides[2] = {{&p.a, &p.b, 1.0f}, {&p.b, &p.a, -1.0f}};
+  const Side sides[2] = {{0, 1, 1.0f}, {1, 0, -1.0f}};
   const char* names[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
                              {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
   const int phase = p.phase == ContactPhase::Enter ? 0 : (p.phase == ContactPhase::Stay ? 1 : 2);
+  const char* name = names[p.trigger ? 0 : 1][phase];
+  static const PhysicsEvent kNoContacts;
+  const std::vector<PhysicsEvent>& events = _scene.Events();
+  const bool current =
+      p.event >= 0 && p.step == _scene.StepCount() && p.event < static_cast<int>(events.size());
+  const PhysicsEvent& event = current ? events[p.event] : kNoContacts;
+  Collision collision;
   for (const Side& side : sides) {
-    Collider* self = side.self->collider.Get();
-    Collider* other = side.other->collider.Get();
-    if (self == nullptr || other == nullptr) continue;
-    std::vector<GameObject*> targets = {&self->gameObject()};
-    if (Rigidbody* rb = side.self->rigidbody.Get();
-        rb != nullptr && &rb->gameObject() != &self->gameObject()) {
-      targets.push_back(&rb->gameObject());
+    Collider* self = colliders[side.self];
+    Collider* other = colliders[side.other];
+    GameObject* targets[2] = {&self->gameObject(), nullptr};
+    if (Rigidbody* rb = bodies[side.self]; rb != nullptr && &rb->gameObject() != &self->gameObject()) {
+      targets[1] = &rb->gameObject();
     }
-    Collision collision;
-    if (!p.trigger) {
+    bool filled = false;
+    auto fill = [&] {
+      if (filled || p.trigger) return;
+      filled = true;
       collision.collider = other;
-      collision.rigidbody = side.other->rigidbody;
-      Rigidbody* otherBody = side.other->rigidbody.Get();
+      Rigidbody* otherBody = bodies[side.other];
+      collision.rigidbody = otherBody;
       collision.gameObject = otherBody != nullptr ? &otherBody->gameObject() : &other->gameObject();
       collision.transform = &collision.gameObject->transform();
-      for (const ContactPoint& c : p.event.contacts) {
+      collision.contacts.clear();
+      for (const ContactPoint& c : event.contacts) {
         collision.contacts.push_back({c.point, c.normal * side.sign, c.separation, self, other});
       }
-      collision.relativeVelocity = p.event.relativeVelocity * side.sign;
-      collision.impulse = p.event.impulse * side.sign;
-    }
+      collision.relativeVelocity = event.relativeVelocity * side.sign;
+      collision.impulse = event.impulse * side.sign;
+    };
     for (GameObject* target : targets) {
-      if (!target->activeInHierarchy() || target->IsDestroying()) continue;
-      std::vector<Component*> components;
-      for (const auto& c : target->components()) components.push_back(c.get());
-      for (Component* c : components) {
-        Handle<Component> alive(c);
-        Handle<Collider> otherAlive(other);
-        if (!alive || !otherAlive) continue;
-        const char* name = names[p.trigger ? 0 : 1][phase];
+      if (target == nullptr || !target->activeInHierarchy() || target->IsDestroying()) continue;
+      // Components added by a call-back are called from the next event on;
+      // nothing is deleted during a call-back (destruction waits for the end
+      // of the frame).
+      const size_t count = target->components().size();
+      for (size_t i = 0; i < count; ++i) {
+        Component* c = target->components()[i].get();
+        if (Silent(*c)) continue;
+        fill();
         _world.Invoke(*c, name, [&] {
           if (p.trigger) {
             if (phase == 0) c->OnTriggerEnter(*other);

@@ -70,7 +70,10 @@ class PhysicsWorld : public WorldSystem {
     bool trigger = false;
     Entry a;
     Entry b;
-    PhysicsEvent event;
+    /// Index of its event in the scene's `Events()` of step `step`; none
+    /// (no contacts) when negative.
+    int event = -1;
+    int step = 0;
   };
   void Deliver(const Pending& p) const;
   void Gather();
@@ -83,6 +86,8 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Handle<Rigidbody>> _bodyList;
   std::vector<Handle<Collider>> _colliderList;
   std::vector<Pending> _pending;
+  /// A body or collider left since the maps were last pruned.
+  bool _removed = false;
 };
 
 }  // namespace engine

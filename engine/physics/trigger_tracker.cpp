@@ -18,13 +18,15 @@ int PhaseRank(ContactPhase phase) {
 }
 }  // namespace
 
-void TriggerTracker::Update(std::vector<ColliderPair> touching, std::vector<PairTransition>& out) {
-  std::sort(touching.begin(), touching.end());
+void TriggerTracker::Update(std::vector<ColliderPair> touching, std::vector<PairTransition>& out,
+                            std::span<const ColliderPair> quiet) {
+  if (!std::is_sorted(touching.begin(), touching.end())) std::sort(touching.begin(), touching.end());
   touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
 
   std::vector<PairTransition> step;
   step.reserve(touching.size() + _touching.size() + _forgotten.size());
   for (const ColliderPair& pair : _forgotten) step.push_back({ContactPhase::Exit, pair});
+  const bool forgotten = !_forgotten.empty();
   _forgotten.clear();
 
   auto previous = _touching.begin();
@@ -35,14 +37,19 @@ void TriggerTracker::Update(std::vector<ColliderPair> touching, std::vector<Pair
     } else if (previous == _touching.end() || *current < *previous) {
       step.push_back({ContactPhase::Enter, *current++});
     } else {
-      step.push_back({ContactPhase::Stay, *current++});
+      if (!std::binary_search(quiet.begin(), quiet.end(), *current))
+        step.push_back({ContactPhase::Stay, *current});
+      ++current;
       ++previous;
     }
   }
-  std::sort(step.begin(), step.end(), [](const PairTransition& x, const PairTransition& y) {
-    if (x.pair != y.pair) return x.pair < y.pair;
-    return PhaseRank(x.phase) < PhaseRank(y.phase);
-  });
+  // The walk above is in pair order; forgotten pairs are not.
+  if (forgotten) {
+    std::sort(step.begin(), step.end(), [](const PairTransition& x, const PairTransition& y) {
+      if (x.pair != y.pair) return x.pair < y.pair;
+      return PhaseRank(x.phase) < PhaseRank(y.phase);
+    });
+  }
   out.insert(out.end(), step.begin(), step.end());
   _touching = std::move(touching);
 }

@@ -4,13 +4,15 @@
 ///
 /// Once per step the scene hands over every pair that truly touches. A pair
 /// that was not touching after the previous step enters, one that was stays,
-/// and one that no longer touches exits. `Forget` makes every pair of a
+/// and one that no longer touches exits. Pairs handed over as quiet touch
+/// too, but a quiet pair that was touching gives no stay (a pair at rest). `Forget` makes every pair of a
 /// disabled or destroyed collider exit with the next update, even though the
 /// collider is gone from the scene. The transitions of one update are sorted
 /// by pair (smaller id first, then the other id, solid before trigger); for
 /// one pair an exit comes before an enter, so a collider that is disabled and
 /// enabled again between two steps exits and enters again.
 
+#include <span>
 #include <vector>
 
 #include "engine/physics/physics_types.hpp"
@@ -27,7 +29,9 @@ class TriggerTracker {
  public:
   /// Replaces the touching set with `touching` (any order; duplicates count
   /// once) and appends the step's transitions to `out` in the order above.
-  void Update(std::vector<ColliderPair> touching, std::vector<PairTransition>& out);
+  /// `quiet` (sorted) lists the pairs of `touching` that give no stay.
+  void Update(std::vector<ColliderPair> touching, std::vector<PairTransition>& out,
+              std::span<const ColliderPair> quiet = {});
   /// Every pair with `collider` exits at the next `Update`.
   void Forget(ColliderId collider);
   /// The pairs touching after the last update, sorted.

@@ -16,7 +16,7 @@ using engine::Vector3;
 class Listener : public engine::Component {
  public:
   int triggerEnter = 0, triggerStay = 0, triggerExit = 0;
-  int collisionEnter = 0, collisionStay = 0;
+  int collisionEnter = 0, collisionStay = 0, collisionExit = 0;
   std::string lastOther;
   Vector3 lastNormal{0, 0, 0};
   static void Describe(engine::Fields<Listener>&) {}
@@ -29,6 +29,7 @@ class Listener : public engine::Component {
     if (!c.contacts.empty()) lastNormal = c.contacts[0].normal;
   }
   void OnCollisionStay(const engine::Collision&) override { ++collisionStay; }
+  void OnCollisionExit(const engine::Collision&) override { ++collisionExit; }
 };
 TUMBO_COMPONENT(Listener, "Tests.PhysicsListener");
 
@@ -150,6 +151,108 @@ TEST_F(PhysicsWorldTest, FieldsApplyBeforeTheNextStepAndBeforeMethods) {
   const Vector3 at = ball->transform().position();
   Steps(10);
   EXPECT_NEAR(ball->transform().position().y, at.y, 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, RestingBodiesSleepAndWakeWhenTouchedPushedOrMoved) {
+  enum class How { Touched, Pushed, Moved };
+  for (How how : {How::Touched, How::Pushed, How::Moved}) {
+    Restart();
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    engine::GameObject* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = crate->AddComponent<engine::Rigidbody>();
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping()) << static_cast<int>(how);
+    const engine::PhysicsScene& scene = world().GetSystem<engine::PhysicsWorld>()->scene();
+    EXPECT_TRUE(scene.MovedBodies().empty()) << "nothing to write back";
+    const uint64_t version = crate->transform().version();
+    Steps(10);
+    EXPECT_EQ(crate->transform().version(), version) << "a sleeper's transform is left alone";
+    bool woke = false;
+    switch (how) {
+      case How::Touched: {
+        Ball("ball", {0.3f, 3, 0}, {0, 0, 0});
+        for (int i = 0; i < 60 && !woke; ++i) {
+          Steps(1);
+          woke = !rb->IsSleeping();
+        }
+        break;
+      }
+      case How::Pushed:
+        rb->AddForce({0, 0, 3}, engine::ForceMode::VelocityChange);
+        Steps(1);
+        woke = !rb->IsSleeping();
+        EXPECT_GT(crate->transform().position().z, 0.02f);
+        break;
+      case How::Moved:
+        crate->transform().SetPosition({3, 0.5f, 0});
+        Steps(1);
+        woke = !rb->IsSleeping();
+        EXPECT_NEAR(rb->position().x, 3, 0.01f);
+        break;
+    }
+    EXPECT_TRUE(woke) << static_cast<int>(how);
+    Steps(300);
+    EXPECT_TRUE(rb->IsSleeping()) << "at rest again: " << static_cast<int>(how);
+  }
+}
+
+TEST_F(PhysicsWorldTest, SleepingBodyKeepsItsPairs) {
+  engine::GameObject* floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  engine::GameObject* volume = Box("volume", {0, 1, 0}, {3, 3, 3}, true);
+  engine::GameObject* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+  auto* rb = crate->AddComponent<engine::Rigidbody>();
+  auto* onCrate = crate->AddComponent<Listener>();
+  auto* onFloor = floor->AddComponent<Listener>();
+  Steps(200);
+  ASSERT_TRUE(rb->IsSleeping());
+  const int triggerStays = onCrate->triggerStay;
+  const int contactStays = onCrate->collisionStay;
+  Steps(20);
+  EXPECT_EQ(onCrate->triggerStay, triggerStays + 20) << "a trigger's pairs stay every step";
+  EXPECT_EQ(onCrate->collisionStay, contactStays) << "a pair at rest gives no stay";
+  for (Listener* l : {onCrate, onFloor}) {
+    EXPECT_EQ(l->collisionEnter, 1);
+    EXPECT_EQ(l->collisionExit, 0) << "asleep is still touching";
+  }
+  EXPECT_EQ(onCrate->triggerEnter, 1);
+  EXPECT_EQ(onCrate->triggerExit, 0);
+
+  rb->AddForce({0.5f, 0, 0}, engine::ForceMode::VelocityChange);
+  Steps(2);
+  EXPECT_GT(onCrate->collisionStay, contactStays) << "stays again once awake";
+  EXPECT_EQ(onCrate->collisionEnter, 1) << "without a new enter";
+  EXPECT_EQ(onCrate->collisionExit, 0);
+
+  Steps(200);
+  ASSERT_TRUE(rb->IsSleeping());
+  volume->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(onCrate->triggerExit, 1) << "a disabled trigger lets its sleeping guest go";
+  EXPECT_TRUE(rb->IsSleeping());
+}
+
+TEST_F(PhysicsWorldTest, MovingTriggerContraptionLeavesASleepingBody) {
+  Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  engine::GameObject* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+  auto* rb = crate->AddComponent<engine::Rigidbody>();
+  auto* onCrate = crate->AddComponent<Listener>();
+  engine::GameObject* gate = Box("gate", {0, 0.5f, 0}, {2, 2, 2}, true);
+  gate->AddComponent<engine::Rigidbody>()->isKinematic = true;
+  Steps(200);
+  ASSERT_TRUE(rb->IsSleeping());
+  EXPECT_FALSE(gate->GetComponent<engine::Rigidbody>()->IsSleeping()) << "contraptions never sleep";
+  ASSERT_EQ(onCrate->triggerEnter, 1);
+  for (int i = 1; i <= 30; ++i) {
+    gate->transform().SetPosition({i * 0.2f, 0.5f, 0});
+    Steps(1);
+  }
+  EXPECT_EQ(onCrate->triggerExit, 1);
+  EXPECT_TRUE(rb->IsSleeping()) << "a trigger passing by does not wake it";
+  for (int i = 29; i >= 0; --i) {
+    gate->transform().SetPosition({i * 0.2f, 0.5f, 0});
+    Steps(1);
+  }
+  EXPECT_EQ(onCrate->triggerEnter, 2) << "and comes back";
 }
 
 TEST_F(PhysicsWorldTest, FacadeQueriesReturnComponents) {

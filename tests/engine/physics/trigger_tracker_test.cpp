@@ -51,6 +51,27 @@ TEST(TriggerTracker, ForgottenColliderExitsEvenWhenItIsBackAtOnce) {
       << "disabled and enabled again between two steps: exit, then enter";
 }
 
+TEST(TriggerTracker, QuietPairsKeepTouchingWithoutStays) {
+  TriggerTracker tracker;
+  Advance(tracker, {P(1, 2, false), P(3, 4)});
+  std::vector<PairTransition> out;
+  const std::vector<ColliderPair> quiet = {P(1, 2, false)};
+  tracker.Update({P(1, 2, false), P(3, 4)}, out, quiet);
+  EXPECT_EQ(out, (std::vector<PairTransition>{{ContactPhase::Stay, P(3, 4)}}));
+  out.clear();
+  tracker.Update({P(1, 2, false)}, out, quiet);
+  EXPECT_EQ(out, (std::vector<PairTransition>{{ContactPhase::Exit, P(3, 4)}}))
+      << "a quiet pair neither exits nor stays";
+  EXPECT_EQ(Advance(tracker, {P(1, 2, false)}),
+            (std::vector<PairTransition>{{ContactPhase::Stay, P(1, 2, false)}}))
+      << "stays again once it moves, without a new enter";
+  out.clear();
+  tracker.Update({P(5, 6)}, out, std::vector<ColliderPair>{P(5, 6)});
+  EXPECT_EQ(out, (std::vector<PairTransition>{{ContactPhase::Exit, P(1, 2, false)},
+                                              {ContactPhase::Enter, P(5, 6)}}))
+      << "a quiet pair that was not touching enters";
+}
+
 TEST(TriggerTracker, TriggerFlagChangeIsAnExitAndAnEnter) {
   TriggerTracker tracker;
   Advance(tracker, {P(1, 2, false)});
