@@ -38,6 +38,51 @@ void Animator::Rebind() {
     }
   }
   _machine = AnimatorStateMachine(c);
+  _clipOf.clear();
+  std::vector<const AnimationClip*> clips;
+  if (c != nullptr) {
+    for (const AnimatorLayer& layer : c->layers) {
+      for (const AnimatorState& state : layer.states) clips.push_back(state.motion.Get());
+    }
+  }
+  // The clip indices are known before binding throws for a curve it skipped.
+  try {
+    _binding.Bind(gameObject(), clips);
+  } catch (...) {
+    IndexClips();
+    throw;
+  }
+  IndexClips();
+}
+
+void Animator::IndexClips() {
+  if (const AnimatorController* c = controller.Get()) {
+    for (const AnimatorLayer& layer : c->layers) {
+      std::vector<int>& states = _clipOf.emplace_back();
+      for (const AnimatorState& state : layer.states)
+        states.push_back(_binding.ClipIndex(state.motion.Get()));
+    }
+  }
+}
+
+void Animator::WritePose() {
+  _binding.Rest(_pose);
+  for (int l = 0; l < _machine.layerCount(); ++l) {
+    const std::vector<int>& clipOf = _clipOf[static_cast<size_t>(l)];
+    const AnimatorStateMachine::Playing p = _machine.PlayingIn(l);
+    if (p.state < 0) continue;
+    const int clip = clipOf[static_cast<size_t>(p.state)];
+    if (p.next < 0) {
+      _binding.Sample(clip, p.time, _pose);
+      continue;
+    }
+    _from = _pose;
+    _binding.Sample(clip, p.time, _from);
+    _to = _pose;
+    _binding.Sample(clipOf[static_cast<size_t>(p.next)], p.nextTime, _to);
+    _binding.Blend(_from, _to, p.weight, _pose);
+  }
+  _binding.Apply(_pose);
 }
 
 int Animator::FindForRead(std::string_view name) const {
@@ -127,6 +172,16 @@ void Animator::Update() {
   _machine.Step(
       Time::deltaTime() * speed, [this](int i) { return _values[static_cast<size_t>(i)].number; },
       [this](int i) { _values[static_cast<size_t>(i)].number = 0; });
+  if (_binding.empty()) return;
+  WritePose();
+  // Indexed afresh each time: an event may play a state or rebind.
+  for (int l = 0; l < _machine.layerCount(); ++l) {
+    for (size_t i = 0; i < _machine.PlayedIn(l).size(); ++i) {
+      const AnimatorStateMachine::Played played = _machine.PlayedIn(l)[i];
+      const int clip = _clipOf[static_cast<size_t>(l)][static_cast<size_t>(played.state)];
+      _binding.FireEvents(clip, played.from, played.to, played.started);
+    }
+  }
 }
 
 }  // namespace engine

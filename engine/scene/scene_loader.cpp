@@ -1,10 +1,10 @@
 #include "engine/scene/scene_loader.hpp"
 
+#include <exception>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/error.hpp"
 #include "engine/scene/asset_store.hpp"
@@ -41,9 +41,7 @@ class SceneBuilder {
     return _roots;
   }
 
-  GameObject* BuildTemplate(const Json& root) {
-    return BuildObject(root, nullptr);
-  }
+  GameObject* BuildTemplate(const Json& root) { return BuildObject(root, nullptr); }
 
   void LoadFields() {
     for (const Pending& p : _pending) {
@@ -66,7 +64,17 @@ class SceneBuilder {
     }
     _ctx.Restore({});
     for (const Pending& p : _pending) {
-      _world.Invoke(*p.component, "OnValidate", [&p] { p.component->OnValidate(); });
+      // A content error found while validating (a clip naming a missing
+      // object) fails the load; other errors are logged.
+      std::exception_ptr content;
+      _world.Invoke(*p.component, "OnValidate", [&] {
+        try {
+          p.component->OnValidate();
+        } catch (const ContentError&) {
+          content = std::current_exception();
+        }
+      });
+      if (content) std::rethrow_exception(content);
     }
   }
 
@@ -80,9 +88,9 @@ class SceneBuilder {
   };
 
   static bool Allowed(const std::string& key) {
-    static const std::set<std::string> kKeys = {"name",     "id",    "tag",        "layer",   "active",
-                                                "position", "rotation", "scale", "components", "children",
-                                                "template"};
+    static const std::set<std::string> kKeys = {"name",       "id",       "tag",      "layer",
+                                                "active",     "position", "rotation", "scale",
+                                                "components", "children", "template"};
     return kKeys.count(key) > 0;
   }
 
@@ -235,8 +243,8 @@ Json ParseFile(const std::filesystem::path& file, const std::string& text) {
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
-    throw ContentError(file.string(), "", std::string("malformed JSON at byte ") + std::to_string(e.byte) +
-                                              ": " + e.what());
+    throw ContentError(file.string(), "",
+                       std::string("malformed JSON at byte ") + std::to_string(e.byte) + ": " + e.what());
   }
 }
 

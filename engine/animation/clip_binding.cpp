@@ -1,0 +1,264 @@
+#include "engine/animation/clip_binding.hpp"
+
+#include <algorithm>
+
+#include "engine/animation/clip_event.hpp"
+#include "engine/core/error.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/component_type.hpp"
+#include "engine/scene/fields.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+
+namespace engine {
+namespace {
+
+uint32_t Width(ClipChannel c) {
+  switch (c) {
+    case ClipChannel::LocalPosition:
+    case ClipChannel::LocalEulerAngles:
+    case ClipChannel::LocalScale:
+      return 3;
+    case ClipChannel::MaterialColor:
+    case ClipChannel::MaterialVector:
+    case ClipChannel::TextureOffset:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+Vector3 Read3(const ClipBinding::Pose& pose, uint32_t at) { return {pose[at], pose[at + 1], pose[at + 2]}; }
+Vector4 Read4(const ClipBinding::Pose& pose, uint32_t at) {
+  return {pose[at], pose[at + 1], pose[at + 2], pose[at + 3]};
+}
+
+/// The rest value of a material channel: the block's, else the material's.
+Vector4 MaterialRest(const Renderer& r, ClipChannel c, const std::string& property) {
+  MaterialPropertyBlock block;
+  r.GetPropertyBlock(block);
+  const std::shared_ptr<Material> m = r.sharedMaterial();
+  if (c == ClipChannel::MaterialFloat) {
+    return {block.HasFloat(property) ? block.GetFloat(property) : m->GetFloat(property), 0, 0, 0};
+  }
+  if (block.HasVector(property)) return block.GetVector(property);
+  if (c == ClipChannel::TextureOffset) {
+    const std::string texture = property.substr(0, property.size() - 3);
+    const Vector2 scale = m->GetTextureScale(texture);
+    const Vector2 offset = m->GetTextureOffset(texture);
+    return {scale.x, scale.y, offset.x, offset.y};
+  }
+  return m->GetVector(property);
+}
+
+bool HasMaterialProperty(const Renderer& r, ClipChannel c, const std::string& name) {
+  MaterialPropertyBlock block;
+  r.GetPropertyBlock(block);
+  const Material& m = *r.sharedMaterial();
+  switch (c) {
+    case ClipChannel::MaterialFloat:
+      return m.HasFloat(name) || block.HasFloat(name);
+    case ClipChannel::TextureOffset:
+      return name == "_MainTex" || m.HasTexture(name) || m.HasVector(name + "_ST") || block.HasTexture(name);
+    default:
+      return name == "_Color" || m.HasVector(name) || block.HasVector(name);
+  }
+}
+
+}  // namespace
+
+void ClipBinding::Clear() {
+  _targets.clear();
+  _clips.clear();
+  _rest.clear();
+  _flag.clear();
+}
+
+int ClipBinding::ClipIndex(const AnimationClip* clip) const {
+  for (size_t i = 0; i < _clips.size(); ++i) {
+    if (_clips[i].clip == clip) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+uint32_t ClipBinding::Channel(GameObject& root, const ClipCurve& curve, const std::string& file,
+                              size_t index) {
+  LoadContext ctx(root.world(), file);
+  PointerScope curves(ctx, "curves");
+  PointerScope at(ctx, index);
+  Transform* found = curve.path.empty() ? &root.transform() : root.transform().Find(curve.path);
+  if (found == nullptr) {
+    PointerScope scope(ctx, "path");
+    ctx.Fail("no object \"" + curve.path + "\" below \"" + root.name + "\"");
+  }
+  GameObject& object = found->gameObject();
+  const std::string where =
+      curve.path.empty() ? "\"" + root.name + "\"" : "\"" + root.name + "/" + curve.path + "\"";
+  const ClipProperty& p = curve.parsed;
+  PointerScope scope(ctx, "property");
+
+  Object* target = nullptr;
+  std::string property;
+  switch (p.channel) {
+    case ClipChannel::LocalPosition:
+    case ClipChannel::LocalEulerAngles:
+    case ClipChannel::LocalScale:
+      target = &object.transform();
+      break;
+    case ClipChannel::Active:
+      target = &object;
+      break;
+    case ClipChannel::Enabled: {
+      const ComponentType* type = ComponentType::Find(p.name);
+      for (const auto& c : object.components()) {
+        if (type != nullptr && c && &c->type() == type && c.get() != &object.transform()) {
+          target = c.get();
+          break;
+        }
+      }
+      if (target == nullptr) ctx.Fail(where + " has no component " + p.name + " that can be disabled");
+      break;
+    }
+    default: {
+      auto* renderer = object.GetComponent<Renderer>();
+      if (renderer == nullptr || renderer->sharedMaterial() == nullptr) {
+        ctx.Fail(where + " has no renderer with a material");
+      }
+      if (!HasMaterialProperty(*renderer, p.channel, p.name)) {
+        ctx.Fail("the material of " + where + " has no property \"" + p.name + "\"");
+      }
+      target = renderer;
+      property = p.channel == ClipChannel::TextureOffset ? p.name + "_ST" : p.name;
+    }
+  }
+  // Texture offsets are the last two components of the "_ST" vector.
+  const uint32_t component =
+      static_cast<uint32_t>(p.component) + (p.channel == ClipChannel::TextureOffset ? 2 : 0);
+  for (const Target& t : _targets) {
+    if (t.channel == p.channel && t.object.Get() == target && t.property == property)
+      return t.first + component;
+  }
+  Target t{.channel = p.channel,
+           .object = target,
+           .property = property,
+           .first = static_cast<uint32_t>(_rest.size())};
+  Vector4 rest{0, 0, 0, 0};
+  switch (p.channel) {
+    case ClipChannel::LocalPosition:
+      rest = Vector4(object.transform().localPosition(), 0);
+      break;
+    case ClipChannel::LocalEulerAngles:
+      rest = Vector4(object.transform().localEulerAngles(), 0);
+      break;
+    case ClipChannel::LocalScale:
+      rest = Vector4(object.transform().localScale(), 0);
+      break;
+    case ClipChannel::Active:
+      rest.x = object.activeSelf() ? 1.0f : 0.0f;
+      break;
+    case ClipChannel::Enabled:
+      rest.x = static_cast<Component*>(target)->enabled() ? 1.0f : 0.0f;
+      break;
+    default:
+      rest = MaterialRest(*static_cast<Renderer*>(target), p.channel, property);
+  }
+  const uint32_t width = Width(p.channel);
+  const bool flag = p.channel == ClipChannel::Active || p.channel == ClipChannel::Enabled;
+  for (uint32_t i = 0; i < width; ++i) {
+    _rest.push_back(rest[static_cast<int>(i)]);
+    _flag.push_back(flag ? 1 : 0);
+  }
+  _targets.push_back(std::move(t));
+  return _targets.back().first + component;
+}
+
+void ClipBinding::Bind(GameObject& root, const std::vector<const AnimationClip*>& clips) {
+  Clear();
+  std::string problem;
+  for (const AnimationClip* clip : clips) {
+    if (clip == nullptr || ClipIndex(clip) >= 0) continue;
+    BoundClip bound;
+    bound.clip = clip;
+    for (size_t i = 0; i < clip->curves.size(); ++i) {
+      try {
+        bound.curves.push_back({&clip->curves[i].curve, Channel(root, clip->curves[i], clip->file, i)});
+      } catch (const ContentError& e) {
+        if (problem.empty()) problem = e.what();
+      }
+    }
+    for (size_t i = 0; i < clip->events.size(); ++i) {
+      LoadContext ctx(root.world(), clip->file);
+      PointerScope events(ctx, "events");
+      PointerScope at(ctx, i);
+      try {
+        bound.events.push_back(BindClipEvent(root, clip->events[i], ctx));
+      } catch (const ContentError& e) {
+        bound.events.emplace_back();
+        if (problem.empty()) problem = e.what();
+      }
+    }
+    _clips.push_back(std::move(bound));
+  }
+  if (!problem.empty()) throw ContentError(problem);
+}
+
+void ClipBinding::Sample(int clip, float time, Pose& pose) const {
+  if (clip < 0) return;
+  const BoundClip& bound = _clips[static_cast<size_t>(clip)];
+  const float length = bound.clip->length;
+  const float t = bound.clip->loop && length > 0 ? Repeat(time, length) : std::clamp(time, 0.0f, length);
+  for (const BoundCurve& c : bound.curves) pose[c.channel] = c.curve->Evaluate(t);
+}
+
+void ClipBinding::Blend(const Pose& a, const Pose& b, float weight, Pose& out) const {
+  out.resize(_rest.size());
+  for (size_t i = 0; i < _rest.size(); ++i) {
+    out[i] = _flag[i] != 0 ? (weight >= 0.5f ? b[i] : a[i]) : a[i] + (b[i] - a[i]) * weight;
+  }
+}
+
+void ClipBinding::Apply(const Pose& pose) {
+  for (const Target& t : _targets) {
+    Object* o = t.object.Get();
+    if (o == nullptr) continue;
+    switch (t.channel) {
+      case ClipChannel::LocalPosition:
+        static_cast<Transform*>(o)->SetLocalPosition(Read3(pose, t.first));
+        break;
+      case ClipChannel::LocalEulerAngles:
+        static_cast<Transform*>(o)->SetLocalRotation(Euler(Read3(pose, t.first)));
+        break;
+      case ClipChannel::LocalScale:
+        static_cast<Transform*>(o)->SetLocalScale(Read3(pose, t.first));
+        break;
+      case ClipChannel::Active:
+        static_cast<GameObject*>(o)->SetActive(pose[t.first] != 0);
+        break;
+      case ClipChannel::Enabled: {
+        auto* c = static_cast<Component*>(o);
+        if (c->enabled() != (pose[t.first] != 0)) c->SetEnabled(pose[t.first] != 0);
+        break;
+      }
+      default: {
+        auto* r = static_cast<Renderer*>(o);
+        r->GetPropertyBlock(_block);
+        if (t.channel == ClipChannel::MaterialFloat) {
+          _block.SetFloat(t.property, pose[t.first]);
+        } else {
+          _block.SetVector(t.property, Read4(pose, t.first));
+        }
+        r->SetPropertyBlock(_block);
+      }
+    }
+  }
+}
+
+void ClipBinding::FireEvents(int clip, float from, float to, bool started) const {
+  if (clip < 0) return;
+  const BoundClip& bound = _clips[static_cast<size_t>(clip)];
+  bound.clip->ForEachEvent(from, to, started, [&](size_t i) {
+    if (bound.events[i]) bound.events[i]();
+  });
+}
+
+}  // namespace engine

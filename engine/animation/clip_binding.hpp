@@ -1,0 +1,106 @@
+#pragma once
+/// `ClipBinding`: the clips of one animated object resolved once, when they
+/// are bound, into flat channels that each frame samples and writes without
+/// looking anything up by name. The animator and the legacy clip player
+/// (animator.hpp, legacy_animation.hpp) both drive their clips through it.
+///
+/// Binding: a curve's path is followed down from the animated object by
+/// child names ("" is the object itself), and its property must exist there:
+/// a transform channel always does; "<Type>.enabled" needs a component of
+/// that type; a material channel needs a renderer whose first material (or
+/// property block) has that property, "_Color" and "_MainTex" being there
+/// for every material. An event's operation must be declared by a component
+/// of the animated object (clip_event.hpp). A path, property or operation
+/// that names nothing leaves that curve or event out; once everything else
+/// is bound, the first such problem is thrown as a ContentError that names
+/// the clip file, the curve's or event's JSON pointer and the animated
+/// object.
+///
+/// The pose: one value per channel that a bound curve drives (a vector
+/// channel counts its three or four components). Each channel remembers the
+/// value it had when bound, its rest value. `Rest` fills a pose with the rest
+/// values; `Sample` overwrites the channels a clip animates with the clip's
+/// values at a time (repeating a looping clip, holding another at its ends);
+/// `Blend` mixes two poses; `Apply` writes a pose to the objects. So a
+/// channel that the playing clips leave alone returns to its rest value, and
+/// nothing else moves what the clips drive. Vector components a clip does
+/// not animate keep their rest values. Flags are on while their value is not
+/// 0. Material channels are written through the renderer's property block
+/// (its other values stay); a texture offset keeps the scale the texture
+/// had when bound.
+///
+/// A target destroyed after binding (a path that vanished at run time) is
+/// skipped when a pose is written, and its channels with it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animation_clip.hpp"
+#include "engine/core/handle.hpp"
+#include "engine/render/material.hpp"
+
+namespace engine {
+
+class GameObject;
+
+class ClipBinding {
+ public:
+  using Pose = std::vector<float>;
+
+  /// Binds every curve and event of `clips` (null entries and repeats are
+  /// skipped) below `root`; throws ContentError after binding what it could
+  /// (see above).
+  void Bind(GameObject& root, const std::vector<const AnimationClip*>& clips);
+  void Clear();
+
+  /// The index `Sample` and `FireEvents` take, or −1 for a clip not bound.
+  [[nodiscard]] int ClipIndex(const AnimationClip* clip) const;
+  [[nodiscard]] bool empty() const { return _rest.empty() && _clips.empty(); }
+  [[nodiscard]] size_t channelCount() const { return _rest.size(); }
+
+  void Rest(Pose& pose) const { pose.assign(_rest.begin(), _rest.end()); }
+  /// Overwrites the channels `clip` animates with its values at `time` seconds.
+  void Sample(int clip, float time, Pose& pose) const;
+  /// `out` = a mixed with b by `weight` (0 is a, 1 is b): numbers and Euler
+  /// angles component by component in a straight line, flags taking b's
+  /// value from weight 0.5 on.
+  void Blend(const Pose& a, const Pose& b, float weight, Pose& out) const;
+  void Apply(const Pose& pose);
+  /// Calls the events of `clip` that a move from `from` to `to` seconds fires
+  /// (AnimationClip::ForEachEvent).
+  void FireEvents(int clip, float from, float to, bool started) const;
+
+ private:
+  struct Target {
+    ClipChannel channel = ClipChannel::LocalPosition;
+    Handle<Object> object;
+    /// The material property ("<texture>_ST" for a texture offset).
+    std::string property;
+    uint32_t first = 0;
+  };
+  struct BoundCurve {
+    const AnimationCurve* curve = nullptr;
+    uint32_t channel = 0;
+  };
+  struct BoundClip {
+    const AnimationClip* clip = nullptr;
+    std::vector<BoundCurve> curves;
+    /// One per event of the clip; empty for an event that did not bind.
+    std::vector<std::function<void()>> events;
+  };
+
+  /// The pose index of `curve`'s channel, adding its target on first use;
+  /// throws ContentError when the path or property names nothing.
+  uint32_t Channel(GameObject& root, const ClipCurve& curve, const std::string& file, size_t index);
+
+  std::vector<Target> _targets;
+  std::vector<BoundClip> _clips;
+  Pose _rest;
+  /// Per channel: switches rather than blends.
+  std::vector<uint8_t> _flag;
+  MaterialPropertyBlock _block;
+};
+
+}  // namespace engine
