@@ -2,9 +2,10 @@
 
 #include <exception>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/error.hpp"
 #include "engine/scene/asset_store.hpp"
@@ -41,7 +42,9 @@ class SceneBuilder {
     return _roots;
   }
 
-  GameObject* BuildTemplate(const Json& root) { return BuildObject(root, nullptr); }
+  GameObject* BuildTemplate(const Json& root) {
+    return BuildObject(root, nullptr);
+  }
 
   void LoadFields() {
     for (const Pending& p : _pending) {
@@ -88,9 +91,9 @@ class SceneBuilder {
   };
 
   static bool Allowed(const std::string& key) {
-    static const std::set<std::string> kKeys = {"name",       "id",       "tag",      "layer",
-                                                "active",     "position", "rotation", "scale",
-                                                "components", "children", "template"};
+    static const std::set<std::string> kKeys = {"name",     "id",    "tag",        "layer",   "active",
+                                                "position", "rotation", "scale", "components", "children",
+                                                "template"};
     return kKeys.count(key) > 0;
   }
 
@@ -243,8 +246,8 @@ Json ParseFile(const std::filesystem::path& file, const std::string& text) {
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
-    throw ContentError(file.string(), "",
-                       std::string("malformed JSON at byte ") + std::to_string(e.byte) + ": " + e.what());
+    throw ContentError(file.string(), "", std::string("malformed JSON at byte ") + std::to_string(e.byte) +
+                                              ": " + e.what());
   }
 }
 
