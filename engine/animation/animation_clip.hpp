@@ -40,8 +40,8 @@ enum class ClipChannel : uint8_t {
   LocalPosition,     ///< "localPosition.x|y|z"
   LocalEulerAngles,  ///< "localEulerAngles.x|y|z", degrees
   LocalScale,        ///< "localScale.x|y|z"
-  Active,            ///< "active": the object's own active flag (value != 0)
-  Enabled,           ///< "<ComponentType>.enabled" (value != 0)
+  Active,            ///< "active": the object's own active flag (on from 0.5)
+  Enabled,           ///< "<ComponentType>.enabled" (on from 0.5)
   MaterialFloat,     ///< "material.<name>"
   MaterialColor,     ///< "material.<name>.r|g|b|a"
   MaterialVector,    ///< "material.<name>.x|y|z|w"

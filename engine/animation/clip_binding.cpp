@@ -232,11 +232,12 @@ void ClipBinding::Apply(const Pose& pose) {
         static_cast<Transform*>(o)->SetLocalScale(Read3(pose, t.first));
         break;
       case ClipChannel::Active:
-        static_cast<GameObject*>(o)->SetActive(pose[t.first] != 0);
+        static_cast<GameObject*>(o)->SetActive(pose[t.first] >= 0.5f);
         break;
       case ClipChannel::Enabled: {
         auto* c = static_cast<Component*>(o);
-        if (c->enabled() != (pose[t.first] != 0)) c->SetEnabled(pose[t.first] != 0);
+        const bool on = pose[t.first] >= 0.5f;
+        if (c->enabled() != on) c->SetEnabled(on);
         break;
       }
       default: {

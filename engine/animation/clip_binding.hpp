@@ -24,8 +24,8 @@
 /// `Blend` mixes two poses; `Apply` writes a pose to the objects. So a
 /// channel that the playing clips leave alone returns to its rest value, and
 /// nothing else moves what the clips drive. Vector components a clip does
-/// not animate keep their rest values. Flags are on while their value is not
-/// 0. Material channels are written through the renderer's property block
+/// not animate keep their rest values. Flags are on where their value is 0.5
+/// or more. Material channels are written through the renderer's property block
 /// (its other values stay); a texture offset keeps the scale the texture
 /// had when bound.
 ///
