@@ -1,12 +1,12 @@
 // The demo scene played from its recording, as `tumbo` plays it headless.
 
-#include "engine/app/source_tree.hpp"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "engine/animation/animator.hpp"
+#include "engine/app/source_tree.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/recording_input_source.hpp"
 #include "engine/render/screen.hpp"
@@ -35,8 +35,9 @@ TEST(RoadDemo, TheTapReleasesThePlatformAndTheHoldButtonPressesAndReleases) {
     EXPECT_TRUE(log.Contains("Release HoldButton"));
     EXPECT_FALSE(log.ContainsError("")) << log.Text();
     const auto* lamp = engine::GameObject::Find("Lamp")->GetComponent<engine::Animator>();
-    EXPECT_TRUE(lamp->GetBool("Glow"));
-    EXPECT_TRUE(lamp->GetBool("Dim"));
+    EXPECT_TRUE(lamp->GetCurrentAnimatorStateInfo(0).IsName("Idle"))
+        << "lit at the press, dim after the release";
+    EXPECT_FALSE(lamp->GetBool("Dim")) << "consumed by the transition back";
   }
   engine::Screen::SetSize(800, 600);
 }
