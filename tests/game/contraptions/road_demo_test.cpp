@@ -1,12 +1,12 @@
 // The demo scene played from its recording, as `tumbo` plays it headless.
 
+#include "engine/app/source_tree.hpp"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "engine/animation/animator.hpp"
-#include "engine/app/source_tree.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/recording_input_source.hpp"
 #include "engine/render/screen.hpp"
