@@ -44,7 +44,7 @@
 #include "engine/animation/clip_binding.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/scene/component.hpp"
-#include "engine/scene/fields.hpp"
+#include "engine/scene/operations.hpp"
 
 namespace engine {
 
@@ -98,6 +98,10 @@ class Animator : public Component {
 
   static void Describe(Fields<Animator>& f) {
     f.Add("controller", &Animator::controller).Add("speed", &Animator::speed);
+    f.Operation<&Animator::SetTrigger>("SetTrigger")
+        .Operation<&Animator::SetBool>("SetBool")
+        .Operation<&Animator::SetInteger>("SetInteger")
+        .Operation<&Animator::SetFloat>("SetFloat");
   }
 
  private:
