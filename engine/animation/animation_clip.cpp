@@ -193,6 +193,12 @@ void AnimationClip::ForEachEvent(float from, float to, bool started,
     if (started && at == from) return true;
     return forward ? (from < at && at <= to) : (to <= at && at < from);
   };
+  // A start on a pass boundary belongs to the pass it starts, not to the
+  // end of the one before.
+  auto firesInLoop = [&](float at, float e) {
+    if (started && at == from && (forward ? e >= length : e <= 0)) return false;
+    return fires(at);
+  };
   if (!loop || length <= 0) {
     from = std::clamp(from, 0.0f, length);
     to = std::clamp(to, 0.0f, length);
@@ -210,7 +216,7 @@ void AnimationClip::ForEachEvent(float from, float to, bool started,
     const long pass = forward ? first + n : last - n;
     for (size_t k = 0; k < events.size(); ++k) {
       const size_t i = forward ? k : events.size() - 1 - k;
-      if (fires(static_cast<float>(pass) * length + events[i].time)) fire(i);
+      if (firesInLoop(static_cast<float>(pass) * length + events[i].time, events[i].time)) fire(i);
     }
   }
 }

@@ -16,7 +16,9 @@
 /// Events (`ForEachEvent`): when play moves from time a to time b, the
 /// events at times e with a < e <= b fire in time order, events at one time
 /// in file order; the first move after a clip starts (or restarts) also
-/// fires the events at a itself. A looping clip counts every pass: an event
+/// fires the events at a itself (in a looping clip, the ones that start a
+/// pass: an event at `length` fires at the end of each pass, one at 0 at the
+/// start of each). A looping clip counts every pass: an event
 /// fires once in each pass the move touches, so a frame that skips over an
 /// event, or over the end of the clip, still fires it once per pass. Playing
 /// backwards fires the events crossed in reverse time order.

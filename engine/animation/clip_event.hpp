@@ -1,8 +1,11 @@
 #pragma once
-/// How a clip event reaches the operation it names. The event's function is
-/// an operation that a component of the animated object declares; its
-/// argument is a constant. Both are resolved when the clip is bound, so a
-/// frame only calls.
+/// How a clip event reaches the operation it names: every component of the
+/// animated object that declares the operation (operations.hpp) is called,
+/// in component order. The argument is read by the same reader as event
+/// lists (`LoadArgument`), so it takes the same kinds: none, a bool, an int,
+/// a float, a string, an object reference, or a keyed operation's
+/// ["name", value]. Both are resolved when the clip is bound, so a frame
+/// only calls; a component destroyed since is skipped.
 
 #include <functional>
 

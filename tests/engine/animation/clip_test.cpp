@@ -9,6 +9,8 @@
 #include "engine/core/error.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/asset_store.hpp"
+#include "engine/scene/component_type.hpp"
+#include "engine/scene/operations.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/transform.hpp"
 #include "support/world_fixture.hpp"
@@ -177,6 +179,61 @@ TEST_F(ClipFiles, ABindingErrorOfAPlayerMadeByCodeIsLoggedAndTheRestPlays) {
   EXPECT_NEAR(made->transform().localScale().x, 2, 1e-4f);
 }
 
+// Records the operations clip events call on it.
+class Bell : public engine::Component {
+ public:
+  void Ring(int times) { calls.push_back("Ring " + std::to_string(times)); }
+  void Hush() { calls.push_back("Hush"); }
+  std::vector<std::string> calls;
+  static void Describe(engine::Fields<Bell>& f) {
+    f.Operation<&Bell::Ring>("Ring").Operation<&Bell::Hush>("Hush");
+  }
+};
+TUMBO_COMPONENT(Bell, "Tests.Bell");
+
+// A looping 1 s clip with "Ring 2" at 0.5 and "Hush" at 1, on a root that
+// also has the bell.
+class ClipEventFiles : public ClipFiles {
+ protected:
+  void WriteEvents(const std::string& events) {
+    Write(Linear("", "localScale.x", 1, 3), R"(, "loop": true, "events": [)" + events + "]");
+    content.Write("scenes/S.json", R"({"objects": [{"name": "Root", "components": [{"type": "Bell"},
+        {"type": "Animation", "clip": "C", "clips": [{"motion": "asset:clips/C"}]}]}]})");
+  }
+};
+
+TEST_F(ClipEventFiles, EventsCallOperationsOncePerPassEvenWhenAFrameSkipsThem) {
+  WriteEvents(R"({"time": 1, "function": "Hush"}, {"time": 0.5, "function": "Ring", "argument": 2})");
+  world().scenes().LoadSceneNow("S");
+  auto* bell = GameObject::Find("Root")->GetComponent<Bell>();
+  Step(1, 0.25f);
+  EXPECT_TRUE(bell->calls.empty());
+  Step(1, 0.5f);  // 0.25 to 0.75
+  EXPECT_EQ(bell->calls, std::vector<std::string>{"Ring 2"});
+  Step(1, 2.0f);  // 0.75 to 2.75: the rest of this pass, all of the next, half of the third
+  EXPECT_EQ(bell->calls, (std::vector<std::string>{"Ring 2", "Hush", "Ring 2", "Hush", "Ring 2"}));
+  EXPECT_FALSE(log.ContainsError("")) << log.Text();
+}
+
+TEST_F(ClipEventFiles, EventsThatDoNotBindFailTheLoadAtTheirPlace) {
+  struct Case {
+    const char* events;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{R"({"time": 0.5, "function": "Toll"})",
+                "C.json /events/0/function: no component of \"Root\" declares the operation \"Toll\""},
+           Case{R"({"time": 0.5, "function": "Ring", "argument": "loud"})", "C.json /events/0/argument"},
+           Case{R"({"time": 0.5, "function": "Ring", "volume": 1})", "C.json /events/0/volume: unknown key"},
+           Case{R"({"time": 0.5})", "C.json /events/0: missing \"function\""},
+       }) {
+    Restart();
+    WriteEvents(c.events);
+    const std::string error = LoadError();
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.message << "\n got: " << error;
+  }
+}
+
 // Events fired by a move over clip time, with events at 0, 0.5 and 1 in a
 // clip of length 1 (indices 0, 1, 2).
 TEST(ClipEvents, FireOncePerPassInTimeOrder) {
@@ -192,6 +249,8 @@ TEST(ClipEvents, FireOncePerPassInTimeOrder) {
   };
   const Case cases[] = {
       {"a start fires the events at its time", false, 0, 0.1f, true, {0}},
+      {"a looping start belongs to the first pass, not the end of one before", true, 0, 0.1f, true, {0}},
+      {"a looping start at the end starts the second pass", true, 1, 1.6f, true, {0, 1}},
       {"a later move does not fire them again", false, 0, 0.1f, false, {}},
       {"a frame that skips over an event fires it", false, 0.1f, 0.9f, false, {1}},
       {"an event at the end fires when reached", false, 0.9f, 1.0f, false, {2}},
