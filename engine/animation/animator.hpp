@@ -113,15 +113,20 @@ class Animator : public Component {
   int Find(std::string_view name, AnimatorControllerParameterType type, bool forWrite);
   [[nodiscard]] int FindForRead(std::string_view name) const;
 
-  void IndexClips();
+  /// The binding's clip of a layer's state.
+  [[nodiscard]] int ClipOf(int layer, int state) const;
   void WritePose();
 
   std::vector<AnimatorControllerParameter> _parameters;
   std::vector<Value> _values;
   AnimatorStateMachine _machine;
+  const AnimatorStateMachine::ReadParameter _read = [this](int i) {
+    return _values[static_cast<size_t>(i)].number;
+  };
+  const AnimatorStateMachine::ConsumeTrigger _consume = [this](int i) {
+    _values[static_cast<size_t>(i)].number = 0;
+  };
   ClipBinding _binding;
-  /// Per layer, per state: the state's clip in the binding, or −1.
-  std::vector<std::vector<int>> _clipOf;
   ClipBinding::Pose _pose, _from, _to;
   bool _bound = false;
 };

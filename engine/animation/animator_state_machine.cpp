@@ -76,17 +76,17 @@ void AnimatorStateMachine::Step(float dt, const ReadParameter& read, const Consu
   if (c == nullptr) return;
   for (size_t l = 0; l < _layers.size(); ++l) {
     Layer& layer = _layers[l];
-    layer.played.clear();
+    layer.playedCount = 0;
     if (layer.state < 0) continue;
     const AnimatorLayer& data = c->layers[l];
     const float from = layer.time;
     layer.time += dt * data.states[static_cast<size_t>(layer.state)].speed;
-    layer.played.push_back({layer.state, from, layer.time, layer.fresh});
+    layer.played[layer.playedCount++] = {layer.state, from, layer.time, layer.fresh};
     layer.fresh = false;
     if (layer.next >= 0) {
       const float nextFrom = layer.nextTime;
       layer.nextTime += dt * data.states[static_cast<size_t>(layer.next)].speed;
-      layer.played.push_back({layer.next, nextFrom, layer.nextTime, layer.nextFresh});
+      layer.played[layer.playedCount++] = {layer.next, nextFrom, layer.nextTime, layer.nextFresh};
       layer.nextFresh = false;
       layer.elapsed += dt;
       if (layer.elapsed >= layer.transition->duration) {
@@ -97,6 +97,7 @@ void AnimatorStateMachine::Step(float dt, const ReadParameter& read, const Consu
       }
       continue;
     }
+    if (data.transitions.empty()) continue;
     const AnimatorTransition* fired = nullptr;
     for (int pass = 0; pass < 2 && fired == nullptr; ++pass) {
       for (const AnimatorTransition& t : data.transitions) {
@@ -167,13 +168,6 @@ AnimatorTransitionInfo AnimatorStateMachine::GetTransitionInfo(int layer) const 
   return {.duration = duration,
           .normalizedTime = std::min(running.elapsed / duration, 1.0f),
           .anyState = running.transition->from == "Any"};
-}
-
-AnimatorStateMachine::Playing AnimatorStateMachine::PlayingIn(int layer) const {
-  const Layer& running = _layers[static_cast<size_t>(layer)];
-  Playing p{.state = running.state, .time = running.time, .next = running.next, .nextTime = running.nextTime};
-  if (running.next >= 0) p.weight = std::min(running.elapsed / running.transition->duration, 1.0f);
-  return p;
 }
 
 int AnimatorStateMachine::StateWithHash(int layer, int hash) const {

@@ -23,7 +23,10 @@
 /// through, for the clip events; a state that just started, or was
 /// restarted by `Play`, is marked so its events at its start time fire.
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -97,7 +100,13 @@ class AnimatorStateMachine {
     float nextTime = 0;
     float weight = 0;
   };
-  [[nodiscard]] Playing PlayingIn(int layer) const;
+  [[nodiscard]] Playing PlayingIn(int layer) const {
+    const Layer& running = _layers[static_cast<size_t>(layer)];
+    Playing p{
+        .state = running.state, .time = running.time, .next = running.next, .nextTime = running.nextTime};
+    if (running.next >= 0) p.weight = std::min(running.elapsed / running.transition->duration, 1.0f);
+    return p;
+  }
 
   /// A stretch of state time that the last step moved through.
   struct Played {
@@ -109,8 +118,9 @@ class AnimatorStateMachine {
   };
   /// What the last `Step` played in `layer` (at most two stretches: the
   /// current state's and the target's).
-  [[nodiscard]] const std::vector<Played>& PlayedIn(int layer) const {
-    return _layers[static_cast<size_t>(layer)].played;
+  [[nodiscard]] std::span<const Played> PlayedIn(int layer) const {
+    const Layer& running = _layers[static_cast<size_t>(layer)];
+    return {running.played.data(), running.playedCount};
   }
 
  private:
@@ -124,7 +134,8 @@ class AnimatorStateMachine {
     bool nextFresh = false;
     float elapsed = 0;
     const AnimatorTransition* transition = nullptr;
-    std::vector<Played> played;
+    std::array<Played, 2> played;
+    size_t playedCount = 0;
   };
   [[nodiscard]] bool Holds(const AnimatorTransition& t, const Layer& layer, int layerIndex,
                            const ReadParameter& read) const;

@@ -1,6 +1,8 @@
 #include "engine/animation/clip_binding.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/animation/clip_event.hpp"
 #include "engine/core/error.hpp"
@@ -28,10 +30,8 @@ uint32_t Width(ClipChannel c) {
   }
 }
 
-Vector3 Read3(const ClipBinding::Pose& pose, uint32_t at) { return {pose[at], pose[at + 1], pose[at + 2]}; }
-Vector4 Read4(const ClipBinding::Pose& pose, uint32_t at) {
-  return {pose[at], pose[at + 1], pose[at + 2], pose[at + 3]};
-}
+Vector3 Read3(const float* pose, uint32_t at) { return {pose[at], pose[at + 1], pose[at + 2]}; }
+Vector4 Read4(const float* pose, uint32_t at) { return {pose[at], pose[at + 1], pose[at + 2], pose[at + 3]}; }
 
 /// The rest value of a material channel: the block's, else the material's.
 Vector4 MaterialRest(const Renderer& r, ClipChannel c, const std::string& property) {
@@ -68,17 +68,18 @@ bool HasMaterialProperty(const Renderer& r, ClipChannel c, const std::string& na
 }  // namespace
 
 void ClipBinding::Clear() {
+  _hot = {};
+  _targetCount = 0;
+  _channelCount = 0;
+  _hasEvents = false;
+  _block.reset();
   _targets.clear();
   _clips.clear();
+  _curves.clear();
   _rest.clear();
   _flag.clear();
-}
-
-int ClipBinding::ClipIndex(const AnimationClip* clip) const {
-  for (size_t i = 0; i < _clips.size(); ++i) {
-    if (_clips[i].clip == clip) return static_cast<int>(i);
-  }
-  return -1;
+  _properties.clear();
+  _events.clear();
 }
 
 uint32_t ClipBinding::Channel(GameObject& root, const ClipCurve& curve, const std::string& file,
@@ -135,13 +136,15 @@ uint32_t ClipBinding::Channel(GameObject& root, const ClipCurve& curve, const st
   const uint32_t component =
       static_cast<uint32_t>(p.component) + (p.channel == ClipChannel::TextureOffset ? 2 : 0);
   for (const Target& t : _targets) {
-    if (t.channel == p.channel && t.object.Get() == target && t.property == property)
+    if (t.channel == p.channel && t.object.Get() == target && _properties[t.property] == property) {
       return t.first + component;
+    }
   }
   Target t{.channel = p.channel,
-           .object = target,
-           .property = property,
-           .first = static_cast<uint32_t>(_rest.size())};
+           .first = static_cast<uint32_t>(_rest.size()),
+           .property = static_cast<uint32_t>(_properties.size()),
+           .object = target};
+  _properties.push_back(property);
   Vector4 rest{0, 0, 0, 0};
   switch (p.channel) {
     case ClipChannel::LocalPosition:
@@ -176,89 +179,129 @@ void ClipBinding::Bind(GameObject& root, const std::vector<const AnimationClip*>
   Clear();
   std::string problem;
   for (const AnimationClip* clip : clips) {
-    if (clip == nullptr || ClipIndex(clip) >= 0) continue;
-    BoundClip bound;
-    bound.clip = clip;
-    for (size_t i = 0; i < clip->curves.size(); ++i) {
-      try {
-        bound.curves.push_back({&clip->curves[i].curve, Channel(root, clip->curves[i], clip->file, i)});
-      } catch (const ContentError& e) {
-        if (problem.empty()) problem = e.what();
+    BoundClip bound{.firstCurve = static_cast<uint32_t>(_curves.size()), .clip = clip};
+    std::vector<std::function<void()>>& events = _events.emplace_back();
+    if (clip != nullptr) {
+      bound.length = clip->length;
+      bound.loop = clip->loop;
+      bound.hasEvents = !clip->events.empty();
+      for (size_t i = 0; i < clip->curves.size(); ++i) {
+        try {
+          const uint32_t channel = Channel(root, clip->curves[i], clip->file, i);
+          _curves.push_back({&clip->curves[i].curve, channel});
+        } catch (const ContentError& e) {
+          if (problem.empty()) problem = e.what();
+        }
+      }
+      for (size_t i = 0; i < clip->events.size(); ++i) {
+        LoadContext ctx(root.world(), clip->file);
+        PointerScope list(ctx, "events");
+        PointerScope at(ctx, i);
+        try {
+          events.push_back(BindClipEvent(root, clip->events[i], ctx));
+        } catch (const ContentError& e) {
+          events.emplace_back();
+          if (problem.empty()) problem = e.what();
+        }
       }
     }
-    for (size_t i = 0; i < clip->events.size(); ++i) {
-      LoadContext ctx(root.world(), clip->file);
-      PointerScope events(ctx, "events");
-      PointerScope at(ctx, i);
-      try {
-        bound.events.push_back(BindClipEvent(root, clip->events[i], ctx));
-      } catch (const ContentError& e) {
-        bound.events.emplace_back();
-        if (problem.empty()) problem = e.what();
-      }
-    }
-    _clips.push_back(std::move(bound));
+    bound.curveCount = static_cast<uint32_t>(_curves.size()) - bound.firstCurve;
+    _hasEvents = _hasEvents || bound.hasEvents;
+    _clips.push_back(bound);
   }
+  Pack();
   if (!problem.empty()) throw ContentError(problem);
 }
 
-void ClipBinding::Sample(int clip, float time, Pose& pose) const {
+void ClipBinding::Pack() {
+  static_assert(std::is_trivially_copyable_v<Target> && std::is_trivially_copyable_v<BoundClip> &&
+                std::is_trivially_copyable_v<BoundCurve>);
+  _targetCount = static_cast<uint32_t>(_targets.size());
+  _channelCount = static_cast<uint32_t>(_rest.size());
+  const auto aligned = [](size_t n) { return (n + 7) & ~size_t{7}; };
+  const size_t targets = aligned(sizeof(Target) * _targets.size());
+  const size_t clips = aligned(sizeof(BoundClip) * _clips.size());
+  const size_t curves = aligned(sizeof(BoundCurve) * _curves.size());
+  const size_t floats = sizeof(float) * _rest.size();
+  _block = std::make_unique<std::byte[]>(targets + clips + curves + 2 * floats + 8);
+  std::byte* at = _block.get();
+  const auto place = [&at]<class T>(const std::vector<T>& source, size_t bytes) {
+    T* placed = reinterpret_cast<T*>(at);
+    if (!source.empty()) std::memcpy(static_cast<void*>(placed), source.data(), sizeof(T) * source.size());
+    at += bytes;
+    return placed;
+  };
+  _hot.targets = place(_targets, targets);
+  _hot.clips = place(_clips, clips);
+  _hot.curves = place(_curves, curves);
+  _hot.rest = place(_rest, floats);
+  _hot.scratch = place(_rest, floats);
+}
+
+void ClipBinding::Sample(int clip, float time, float* pose) const {
   if (clip < 0) return;
-  const BoundClip& bound = _clips[static_cast<size_t>(clip)];
-  const float length = bound.clip->length;
-  const float t = bound.clip->loop && length > 0 ? Repeat(time, length) : std::clamp(time, 0.0f, length);
-  for (const BoundCurve& c : bound.curves) pose[c.channel] = c.curve->Evaluate(t);
+  const BoundClip& bound = _hot.clips[clip];
+  const float length = bound.length;
+  const float t = bound.loop && length > 0 ? Repeat(time, length) : std::clamp(time, 0.0f, length);
+  const BoundCurve* c = _hot.curves + bound.firstCurve;
+  for (const BoundCurve* end = c + bound.curveCount; c != end; ++c) pose[c->channel] = c->curve->Evaluate(t);
+}
+
+void ClipBinding::Play(int clip, float time) {
+  std::copy(_hot.rest, _hot.rest + _channelCount, _hot.scratch);
+  Sample(clip, time, _hot.scratch);
+  Apply(_hot.scratch);
 }
 
 void ClipBinding::Blend(const Pose& a, const Pose& b, float weight, Pose& out) const {
-  out.resize(_rest.size());
-  for (size_t i = 0; i < _rest.size(); ++i) {
+  out.resize(_channelCount);
+  for (size_t i = 0; i < _channelCount; ++i) {
     out[i] = _flag[i] != 0 ? (weight >= 0.5f ? b[i] : a[i]) : a[i] + (b[i] - a[i]) * weight;
   }
 }
 
-void ClipBinding::Apply(const Pose& pose) {
-  for (const Target& t : _targets) {
-    Object* o = t.object.Get();
+void ClipBinding::Apply(const float* pose) {
+  for (const Target* t = _hot.targets; t != _hot.targets + _targetCount; ++t) {
+    Object* o = t->object.Get();
     if (o == nullptr) continue;
-    switch (t.channel) {
+    switch (t->channel) {
       case ClipChannel::LocalPosition:
-        static_cast<Transform*>(o)->SetLocalPosition(Read3(pose, t.first));
+        static_cast<Transform*>(o)->SetLocalPosition(Read3(pose, t->first));
         break;
       case ClipChannel::LocalEulerAngles:
-        static_cast<Transform*>(o)->SetLocalRotation(Euler(Read3(pose, t.first)));
+        static_cast<Transform*>(o)->SetLocalRotation(Euler(Read3(pose, t->first)));
         break;
       case ClipChannel::LocalScale:
-        static_cast<Transform*>(o)->SetLocalScale(Read3(pose, t.first));
+        static_cast<Transform*>(o)->SetLocalScale(Read3(pose, t->first));
         break;
       case ClipChannel::Active:
-        static_cast<GameObject*>(o)->SetActive(pose[t.first] >= 0.5f);
+        static_cast<GameObject*>(o)->SetActive(pose[t->first] >= 0.5f);
         break;
       case ClipChannel::Enabled: {
         auto* c = static_cast<Component*>(o);
-        const bool on = pose[t.first] >= 0.5f;
+        const bool on = pose[t->first] >= 0.5f;
         if (c->enabled() != on) c->SetEnabled(on);
         break;
       }
       default: {
         auto* r = static_cast<Renderer*>(o);
-        r->GetPropertyBlock(_block);
-        if (t.channel == ClipChannel::MaterialFloat) {
-          _block.SetFloat(t.property, pose[t.first]);
+        r->GetPropertyBlock(_propertyBlock);
+        if (t->channel == ClipChannel::MaterialFloat) {
+          _propertyBlock.SetFloat(_properties[t->property], pose[t->first]);
         } else {
-          _block.SetVector(t.property, Read4(pose, t.first));
+          _propertyBlock.SetVector(_properties[t->property], Read4(pose, t->first));
         }
-        r->SetPropertyBlock(_block);
+        r->SetPropertyBlock(_propertyBlock);
       }
     }
   }
 }
 
 void ClipBinding::FireEvents(int clip, float from, float to, bool started) const {
-  if (clip < 0) return;
-  const BoundClip& bound = _clips[static_cast<size_t>(clip)];
-  bound.clip->ForEachEvent(from, to, started, [&](size_t i) {
-    if (bound.events[i]) bound.events[i]();
+  if (clip < 0 || !_hot.clips[clip].hasEvents) return;
+  const std::vector<std::function<void()>>& events = _events[static_cast<size_t>(clip)];
+  _hot.clips[clip].clip->ForEachEvent(from, to, started, [&](size_t i) {
+    if (events[i]) events[i]();
   });
 }
 

@@ -32,8 +32,10 @@
 /// A target destroyed after binding (a path that vanished at run time) is
 /// skipped when a pose is written, and its channels with it.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,25 +51,32 @@ class ClipBinding {
  public:
   using Pose = std::vector<float>;
 
-  /// Binds every curve and event of `clips` (null entries and repeats are
-  /// skipped) below `root`; throws ContentError after binding what it could
-  /// (see above).
+  ClipBinding() = default;
+  ClipBinding(const ClipBinding&) = delete;
+  ClipBinding& operator=(const ClipBinding&) = delete;
+
+  /// Binds every curve and event of `clips` below `root`; the clip at
+  /// position i is clip i of `Sample`, `Play` and `FireEvents` (a null entry
+  /// binds nothing). Throws ContentError after binding what it could (see
+  /// above).
   void Bind(GameObject& root, const std::vector<const AnimationClip*>& clips);
   void Clear();
 
-  /// The index `Sample` and `FireEvents` take, or −1 for a clip not bound.
-  [[nodiscard]] int ClipIndex(const AnimationClip* clip) const;
-  [[nodiscard]] bool empty() const { return _rest.empty() && _clips.empty(); }
-  [[nodiscard]] size_t channelCount() const { return _rest.size(); }
+  [[nodiscard]] bool empty() const { return _channelCount == 0 && !_hasEvents; }
+  [[nodiscard]] size_t channelCount() const { return _channelCount; }
+  [[nodiscard]] bool hasEvents() const { return _hasEvents; }
 
-  void Rest(Pose& pose) const { pose.assign(_rest.begin(), _rest.end()); }
+  void Rest(Pose& pose) const { pose.assign(_hot.rest, _hot.rest + _channelCount); }
   /// Overwrites the channels `clip` animates with its values at `time` seconds.
-  void Sample(int clip, float time, Pose& pose) const;
+  void Sample(int clip, float time, Pose& pose) const { Sample(clip, time, pose.data()); }
   /// `out` = a mixed with b by `weight` (0 is a, 1 is b): numbers and Euler
   /// angles component by component in a straight line, flags taking b's
   /// value from weight 0.5 on.
   void Blend(const Pose& a, const Pose& b, float weight, Pose& out) const;
-  void Apply(const Pose& pose);
+  void Apply(const Pose& pose) { Apply(pose.data()); }
+  /// Writes the rest pose with `clip` at `time` over it: `Rest`, `Sample`
+  /// and `Apply` without a pose of the caller's.
+  void Play(int clip, float time);
   /// Calls the events of `clip` that a move from `from` to `to` seconds fires
   /// (AnimationClip::ForEachEvent).
   void FireEvents(int clip, float from, float to, bool started) const;
@@ -75,32 +84,59 @@ class ClipBinding {
  private:
   struct Target {
     ClipChannel channel = ClipChannel::LocalPosition;
-    Handle<Object> object;
-    /// The material property ("<texture>_ST" for a texture offset).
-    std::string property;
     uint32_t first = 0;
+    /// Index in `_properties` of the material property ("<texture>_ST" for
+    /// a texture offset).
+    uint32_t property = 0;
+    Handle<Object> object;
   };
   struct BoundCurve {
     const AnimationCurve* curve = nullptr;
     uint32_t channel = 0;
   };
   struct BoundClip {
+    float length = 0;
+    bool loop = false;
+    bool hasEvents = false;
+    /// Its curves in the curve list.
+    uint32_t firstCurve = 0;
+    uint32_t curveCount = 0;
     const AnimationClip* clip = nullptr;
-    std::vector<BoundCurve> curves;
-    /// One per event of the clip; empty for an event that did not bind.
-    std::vector<std::function<void()>> events;
+  };
+  /// What a frame reads, in one block so that many animated objects stay
+  /// few cache lines each; made once binding ends.
+  struct Hot {
+    Target* targets = nullptr;
+    BoundClip* clips = nullptr;
+    BoundCurve* curves = nullptr;
+    float* rest = nullptr;
+    /// The pose `Play` writes.
+    float* scratch = nullptr;
   };
 
   /// The pose index of `curve`'s channel, adding its target on first use;
   /// throws ContentError when the path or property names nothing.
   uint32_t Channel(GameObject& root, const ClipCurve& curve, const std::string& file, size_t index);
+  void Pack();
+  void Sample(int clip, float time, float* pose) const;
+  void Apply(const float* pose);
 
+  Hot _hot;
+  uint32_t _targetCount = 0;
+  uint32_t _channelCount = 0;
+  bool _hasEvents = false;
+  std::unique_ptr<std::byte[]> _block;
+  // Filled while binding, then packed into `_hot`.
   std::vector<Target> _targets;
   std::vector<BoundClip> _clips;
-  Pose _rest;
+  std::vector<BoundCurve> _curves;
+  std::vector<float> _rest;
   /// Per channel: switches rather than blends.
   std::vector<uint8_t> _flag;
-  MaterialPropertyBlock _block;
+  std::vector<std::string> _properties;
+  /// Per clip, one call per event; empty for an event that did not bind.
+  std::vector<std::vector<std::function<void()>>> _events;
+  MaterialPropertyBlock _propertyBlock;
 };
 
 }  // namespace engine

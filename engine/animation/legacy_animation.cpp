@@ -12,7 +12,6 @@ TUMBO_COMPONENT(Animation, "Animation");
 void Animation::Rebind() {
   _bound = true;
   _states.clear();
-  _clipOf.clear();
   _started.assign(clips.size(), 0);
   std::vector<const AnimationClip*> files;
   for (const LegacyClip& c : clips) {
@@ -25,14 +24,8 @@ void Animation::Rebind() {
     _states.push_back(state);
     files.push_back(c.motion.Get());
   }
-  // The clip indices are known before binding throws for a curve it skipped.
-  try {
-    _binding.Bind(gameObject(), files);
-  } catch (...) {
-    for (const AnimationClip* file : files) _clipOf.push_back(_binding.ClipIndex(file));
-    throw;
-  }
-  for (const AnimationClip* file : files) _clipOf.push_back(_binding.ClipIndex(file));
+  // Clip i of the binding is state i's.
+  _binding.Bind(gameObject(), files);
 }
 
 void Animation::Awake() {
@@ -43,7 +36,7 @@ void Animation::Sample() {
   if (_binding.empty()) return;
   _binding.Rest(_pose);
   for (size_t i = 0; i < _states.size(); ++i) {
-    if (_states[i].playing) _binding.Sample(_clipOf[i], _states[i].time, _pose);
+    if (_states[i].playing) _binding.Sample(static_cast<int>(i), _states[i].time, _pose);
   }
   _binding.Apply(_pose);
 }
@@ -116,13 +109,13 @@ void Animation::Update() {
       s.playing = false;
     }
     if (_binding.empty()) continue;
-    _binding.Sample(_clipOf[i], s.time, _pose);
+    _binding.Sample(static_cast<int>(i), s.time, _pose);
     moved.push_back({i, from, to, started});
   }
   if (moved.empty()) return;
   _binding.Apply(_pose);
   for (const Moved& m : moved) {
-    if (m.state < _clipOf.size()) _binding.FireEvents(_clipOf[m.state], m.from, m.to, m.started);
+    if (m.state < _states.size()) _binding.FireEvents(static_cast<int>(m.state), m.from, m.to, m.started);
   }
 }
 

@@ -96,8 +96,6 @@ class Animation : public Component {
 
  private:
   std::vector<AnimationState> _states;
-  /// Per state: its clip in the binding, or −1.
-  std::vector<int> _clipOf;
   /// Per state: started playing since the last update.
   std::vector<uint8_t> _started;
   ClipBinding _binding;
