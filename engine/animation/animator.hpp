@@ -117,16 +117,17 @@ class Animator : public Component {
   [[nodiscard]] int ClipOf(int layer, int state) const;
   void WritePose();
 
+  // What each update reads first, side by side.
+  AnimatorStateMachine _machine;
+  ClipBinding _binding;
   std::vector<AnimatorControllerParameter> _parameters;
   std::vector<Value> _values;
-  AnimatorStateMachine _machine;
   const AnimatorStateMachine::ReadParameter _read = [this](int i) {
     return _values[static_cast<size_t>(i)].number;
   };
   const AnimatorStateMachine::ConsumeTrigger _consume = [this](int i) {
     _values[static_cast<size_t>(i)].number = 0;
   };
-  ClipBinding _binding;
   ClipBinding::Pose _pose, _from, _to;
   bool _bound = false;
 };

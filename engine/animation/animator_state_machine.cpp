@@ -20,7 +20,11 @@ AnimatorStateMachine::AnimatorStateMachine(const AnimatorController* controller)
       const int chosen = controller->FindState(static_cast<int>(l), layer.defaultState);
       running.state = chosen >= 0 ? chosen : 0;
     }
-    _layers.push_back(running);
+    if (_layerCount++ == 0) {
+      _first = running;
+    } else {
+      _more.push_back(running);
+    }
   }
 }
 
@@ -74,8 +78,8 @@ bool AnimatorStateMachine::Holds(const AnimatorTransition& t, const Layer& layer
 void AnimatorStateMachine::Step(float dt, const ReadParameter& read, const ConsumeTrigger& consume) {
   const AnimatorController* c = _controller.Get();
   if (c == nullptr) return;
-  for (size_t l = 0; l < _layers.size(); ++l) {
-    Layer& layer = _layers[l];
+  for (size_t l = 0; l < static_cast<size_t>(_layerCount); ++l) {
+    Layer& layer = At(static_cast<int>(l));
     layer.playedCount = 0;
     if (layer.state < 0) continue;
     const AnimatorLayer& data = c->layers[l];
@@ -147,23 +151,23 @@ AnimatorStateInfo AnimatorStateMachine::Info(int layerIndex, int state, float ti
 
 AnimatorStateInfo AnimatorStateMachine::GetCurrentStateInfo(int layer) const {
   if (layer < 0 || layer >= layerCount()) return {};
-  const Layer& running = _layers[static_cast<size_t>(layer)];
+  const Layer& running = At(layer);
   return Info(layer, running.state, running.time);
 }
 
 AnimatorStateInfo AnimatorStateMachine::GetNextStateInfo(int layer) const {
   if (layer < 0 || layer >= layerCount()) return {};
-  const Layer& running = _layers[static_cast<size_t>(layer)];
+  const Layer& running = At(layer);
   return Info(layer, running.next, running.nextTime);
 }
 
 bool AnimatorStateMachine::IsInTransition(int layer) const {
-  return layer >= 0 && layer < layerCount() && _layers[static_cast<size_t>(layer)].next >= 0;
+  return layer >= 0 && layer < layerCount() && At(layer).next >= 0;
 }
 
 AnimatorTransitionInfo AnimatorStateMachine::GetTransitionInfo(int layer) const {
   if (!IsInTransition(layer)) return {};
-  const Layer& running = _layers[static_cast<size_t>(layer)];
+  const Layer& running = At(layer);
   const float duration = running.transition->duration;
   return {.duration = duration,
           .normalizedTime = std::min(running.elapsed / duration, 1.0f),
@@ -198,7 +202,7 @@ bool AnimatorStateMachine::Play(int stateHash, int layer, float normalizedTime) 
   }
   const int state = StateWithHash(target, stateHash);
   if (state < 0) return false;
-  Layer& running = _layers[static_cast<size_t>(target)];
+  Layer& running = At(target);
   running.state = state;
   running.fresh = true;
   running.next = -1;

@@ -72,7 +72,7 @@ class AnimatorStateMachine {
   explicit AnimatorStateMachine(const AnimatorController* controller);
 
   [[nodiscard]] const AnimatorController* controller() const { return _controller.Get(); }
-  [[nodiscard]] int layerCount() const { return static_cast<int>(_layers.size()); }
+  [[nodiscard]] int layerCount() const { return _layerCount; }
 
   void Step(float dt, const ReadParameter& read, const ConsumeTrigger& consume);
 
@@ -101,7 +101,7 @@ class AnimatorStateMachine {
     float weight = 0;
   };
   [[nodiscard]] Playing PlayingIn(int layer) const {
-    const Layer& running = _layers[static_cast<size_t>(layer)];
+    const Layer& running = At(layer);
     Playing p{
         .state = running.state, .time = running.time, .next = running.next, .nextTime = running.nextTime};
     if (running.next >= 0) p.weight = std::min(running.elapsed / running.transition->duration, 1.0f);
@@ -119,7 +119,7 @@ class AnimatorStateMachine {
   /// What the last `Step` played in `layer` (at most two stretches: the
   /// current state's and the target's).
   [[nodiscard]] std::span<const Played> PlayedIn(int layer) const {
-    const Layer& running = _layers[static_cast<size_t>(layer)];
+    const Layer& running = At(layer);
     return {running.played.data(), running.playedCount};
   }
 
@@ -143,7 +143,15 @@ class AnimatorStateMachine {
   [[nodiscard]] int StateWithHash(int layer, int hash) const;
 
   Handle<AnimatorController> _controller;
-  std::vector<Layer> _layers;
+  [[nodiscard]] Layer& At(int layer) { return layer == 0 ? _first : _more[static_cast<size_t>(layer) - 1]; }
+  [[nodiscard]] const Layer& At(int layer) const {
+    return layer == 0 ? _first : _more[static_cast<size_t>(layer) - 1];
+  }
+
+  // The first layer is held in place: most animators have only it.
+  Layer _first;
+  std::vector<Layer> _more;
+  int _layerCount = 0;
 };
 
 }  // namespace engine

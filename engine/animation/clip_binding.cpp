@@ -15,21 +15,6 @@
 namespace engine {
 namespace {
 
-uint32_t Width(ClipChannel c) {
-  switch (c) {
-    case ClipChannel::LocalPosition:
-    case ClipChannel::LocalEulerAngles:
-    case ClipChannel::LocalScale:
-      return 3;
-    case ClipChannel::MaterialColor:
-    case ClipChannel::MaterialVector:
-    case ClipChannel::TextureOffset:
-      return 4;
-    default:
-      return 1;
-  }
-}
-
 Vector3 Read3(const float* pose, uint32_t at) { return {pose[at], pose[at + 1], pose[at + 2]}; }
 Vector4 Read4(const float* pose, uint32_t at) { return {pose[at], pose[at + 1], pose[at + 2], pose[at + 3]}; }
 
@@ -66,6 +51,23 @@ bool HasMaterialProperty(const Renderer& r, ClipChannel c, const std::string& na
 }
 
 }  // namespace
+
+ClipBinding::Kind ClipBinding::KindOf(ClipChannel channel) {
+  switch (channel) {
+    case ClipChannel::LocalPosition:
+    case ClipChannel::LocalEulerAngles:
+    case ClipChannel::LocalScale:
+      return Kind::Transform;
+    case ClipChannel::Active:
+      return Kind::Active;
+    case ClipChannel::Enabled:
+      return Kind::Enabled;
+    case ClipChannel::MaterialFloat:
+      return Kind::MaterialFloat;
+    default:
+      return Kind::MaterialVector;
+  }
+}
 
 void ClipBinding::Clear() {
   _hot = {};
@@ -132,47 +134,61 @@ uint32_t ClipBinding::Channel(GameObject& root, const ClipCurve& curve, const st
       property = p.channel == ClipChannel::TextureOffset ? p.name + "_ST" : p.name;
     }
   }
-  // Texture offsets are the last two components of the "_ST" vector.
-  const uint32_t component =
-      static_cast<uint32_t>(p.component) + (p.channel == ClipChannel::TextureOffset ? 2 : 0);
-  for (const Target& t : _targets) {
-    if (t.channel == p.channel && t.object.Get() == target && _properties[t.property] == property) {
+  // One target per transform, its position, Euler angles and scale side by
+  // side; a texture offset is the last two components of the "_ST" vector.
+  const Kind kind = KindOf(p.channel);
+  uint32_t component = static_cast<uint32_t>(p.component);
+  if (p.channel == ClipChannel::LocalEulerAngles) component += 3;
+  if (p.channel == ClipChannel::LocalScale) component += 6;
+  if (p.channel == ClipChannel::TextureOffset) component += 2;
+  const uint8_t part = kind != Kind::Transform                      ? 0
+                       : p.channel == ClipChannel::LocalPosition    ? 1
+                       : p.channel == ClipChannel::LocalEulerAngles ? 2
+                                                                    : 4;
+  for (Target& t : _targets) {
+    if (t.kind == kind && t.object.Get() == target && _properties[t.property] == property) {
+      t.parts |= part;
       return t.first + component;
     }
   }
-  Target t{.channel = p.channel,
+  Target t{.kind = kind,
+           .parts = part,
            .first = static_cast<uint32_t>(_rest.size()),
            .property = static_cast<uint32_t>(_properties.size()),
            .object = target};
   _properties.push_back(property);
-  Vector4 rest{0, 0, 0, 0};
-  switch (p.channel) {
-    case ClipChannel::LocalPosition:
-      rest = Vector4(object.transform().localPosition(), 0);
+  float rest[9] = {};
+  uint32_t width = 1;
+  switch (kind) {
+    case Kind::Transform: {
+      const Transform& tr = object.transform();
+      const Vector3 values[3] = {tr.localPosition(), tr.localEulerAngles(), tr.localScale()};
+      for (int i = 0; i < 9; ++i) rest[i] = values[i / 3][i % 3];
+      width = 9;
       break;
-    case ClipChannel::LocalEulerAngles:
-      rest = Vector4(object.transform().localEulerAngles(), 0);
+    }
+    case Kind::Active:
+      rest[0] = object.activeSelf() ? 1.0f : 0.0f;
       break;
-    case ClipChannel::LocalScale:
-      rest = Vector4(object.transform().localScale(), 0);
+    case Kind::Enabled:
+      rest[0] = static_cast<Component*>(target)->enabled() ? 1.0f : 0.0f;
       break;
-    case ClipChannel::Active:
-      rest.x = object.activeSelf() ? 1.0f : 0.0f;
+    case Kind::MaterialFloat:
+      rest[0] = MaterialRest(*static_cast<Renderer*>(target), p.channel, property).x;
       break;
-    case ClipChannel::Enabled:
-      rest.x = static_cast<Component*>(target)->enabled() ? 1.0f : 0.0f;
-      break;
-    default:
-      rest = MaterialRest(*static_cast<Renderer*>(target), p.channel, property);
+    case Kind::MaterialVector: {
+      const Vector4 v = MaterialRest(*static_cast<Renderer*>(target), p.channel, property);
+      for (int i = 0; i < 4; ++i) rest[i] = v[i];
+      width = 4;
+    }
   }
-  const uint32_t width = Width(p.channel);
-  const bool flag = p.channel == ClipChannel::Active || p.channel == ClipChannel::Enabled;
+  const bool flag = kind == Kind::Active || kind == Kind::Enabled;
   for (uint32_t i = 0; i < width; ++i) {
-    _rest.push_back(rest[static_cast<int>(i)]);
+    _rest.push_back(rest[i]);
     _flag.push_back(flag ? 1 : 0);
   }
-  _targets.push_back(std::move(t));
-  return _targets.back().first + component;
+  _targets.push_back(t);
+  return t.first + component;
 }
 
 void ClipBinding::Bind(GameObject& root, const std::vector<const AnimationClip*>& clips) {
@@ -223,8 +239,9 @@ void ClipBinding::Pack() {
   const size_t clips = aligned(sizeof(BoundClip) * _clips.size());
   const size_t curves = aligned(sizeof(BoundCurve) * _curves.size());
   const size_t floats = sizeof(float) * _rest.size();
-  _block = std::make_unique<std::byte[]>(targets + clips + curves + 2 * floats + 8);
-  std::byte* at = _block.get();
+  const size_t size = targets + clips + curves + 2 * floats;
+  if (size > sizeof(_inline)) _block = std::make_unique<std::byte[]>(size);
+  std::byte* at = size > sizeof(_inline) ? _block.get() : _inline;
   const auto place = [&at]<class T>(const std::vector<T>& source, size_t bytes) {
     T* placed = reinterpret_cast<T*>(at);
     if (!source.empty()) std::memcpy(static_cast<void*>(placed), source.data(), sizeof(T) * source.size());
@@ -264,29 +281,28 @@ void ClipBinding::Apply(const float* pose) {
   for (const Target* t = _hot.targets; t != _hot.targets + _targetCount; ++t) {
     Object* o = t->object.Get();
     if (o == nullptr) continue;
-    switch (t->channel) {
-      case ClipChannel::LocalPosition:
-        static_cast<Transform*>(o)->SetLocalPosition(Read3(pose, t->first));
+    switch (t->kind) {
+      case Kind::Transform: {
+        auto* tr = static_cast<Transform*>(o);
+        if ((t->parts & 1) != 0) tr->SetLocalPosition(Read3(pose, t->first));
+        if ((t->parts & 2) != 0) tr->SetLocalRotation(Euler(Read3(pose, t->first + 3)));
+        if ((t->parts & 4) != 0) tr->SetLocalScale(Read3(pose, t->first + 6));
         break;
-      case ClipChannel::LocalEulerAngles:
-        static_cast<Transform*>(o)->SetLocalRotation(Euler(Read3(pose, t->first)));
-        break;
-      case ClipChannel::LocalScale:
-        static_cast<Transform*>(o)->SetLocalScale(Read3(pose, t->first));
-        break;
-      case ClipChannel::Active:
+      }
+      case Kind::Active:
         static_cast<GameObject*>(o)->SetActive(pose[t->first] >= 0.5f);
         break;
-      case ClipChannel::Enabled: {
+      case Kind::Enabled: {
         auto* c = static_cast<Component*>(o);
         const bool on = pose[t->first] >= 0.5f;
         if (c->enabled() != on) c->SetEnabled(on);
         break;
       }
-      default: {
+      case Kind::MaterialFloat:
+      case Kind::MaterialVector: {
         auto* r = static_cast<Renderer*>(o);
         r->GetPropertyBlock(_propertyBlock);
-        if (t->channel == ClipChannel::MaterialFloat) {
+        if (t->kind == Kind::MaterialFloat) {
           _propertyBlock.SetFloat(_properties[t->property], pose[t->first]);
         } else {
           _propertyBlock.SetVector(_properties[t->property], Read4(pose, t->first));

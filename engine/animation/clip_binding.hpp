@@ -52,6 +52,7 @@ class ClipBinding {
   using Pose = std::vector<float>;
 
   ClipBinding() = default;
+  // `_hot` may point into the binding itself.
   ClipBinding(const ClipBinding&) = delete;
   ClipBinding& operator=(const ClipBinding&) = delete;
 
@@ -82,8 +83,14 @@ class ClipBinding {
   void FireEvents(int clip, float from, float to, bool started) const;
 
  private:
+  /// What a target is: a transform (nine channels: position, Euler angles,
+  /// scale), a flag, a material float or a material vector (four).
+  enum class Kind : uint8_t { Transform, Active, Enabled, MaterialFloat, MaterialVector };
+  static Kind KindOf(ClipChannel channel);
   struct Target {
-    ClipChannel channel = ClipChannel::LocalPosition;
+    Kind kind = Kind::Transform;
+    /// For a transform, the parts some curve drives: 1 position, 2 rotation, 4 scale.
+    uint8_t parts = 0;
     uint32_t first = 0;
     /// Index in `_properties` of the material property ("<texture>_ST" for
     /// a texture offset).
@@ -125,7 +132,11 @@ class ClipBinding {
   uint32_t _targetCount = 0;
   uint32_t _channelCount = 0;
   bool _hasEvents = false;
+  /// The block when it is larger than `_inline`.
   std::unique_ptr<std::byte[]> _block;
+  /// The block of a small binding (a few curves), beside the rest of its
+  /// owner, so a frame touches no other memory.
+  alignas(8) std::byte _inline[256];
   // Filled while binding, then packed into `_hot`.
   std::vector<Target> _targets;
   std::vector<BoundClip> _clips;
