@@ -60,6 +60,16 @@ void LoadEvent(AnimationEvent& e, const Json& j, LoadContext& ctx) {
   if (e.function.empty()) ctx.Fail("missing \"function\"");
 }
 
+template <class V>
+void LoadList(std::vector<V>& list, const Json& j, LoadContext& ctx,
+              void (*load)(V&, const Json&, LoadContext&)) {
+  list.resize(detail::ArraySize(j, ctx));
+  for (size_t i = 0; i < list.size(); ++i) {
+    PointerScope at(ctx, i);
+    load(list[i], detail::ArrayItem(j, i), ctx);
+  }
+}
+
 const bool kRegistered = [] {
   AssetStore::RegisterLoader("clips", [](World& world, const std::string& path) -> Object* {
     const std::filesystem::path file = world.contentRoot() / (path + ".json");
@@ -157,19 +167,9 @@ std::unique_ptr<AnimationClip> AnimationClip::Parse(World& world, const Json& j,
     } else if (key == "loop") {
       detail::LoadBool(clip->loop, value, ctx);
     } else if (key == "curves") {
-      const size_t n = detail::ArraySize(value, ctx);
-      clip->curves.resize(n);
-      for (size_t i = 0; i < n; ++i) {
-        PointerScope at(ctx, i);
-        LoadCurve(clip->curves[i], detail::ArrayItem(value, i), ctx);
-      }
+      LoadList(clip->curves, value, ctx, LoadCurve);
     } else if (key == "events") {
-      const size_t n = detail::ArraySize(value, ctx);
-      clip->events.resize(n);
-      for (size_t i = 0; i < n; ++i) {
-        PointerScope at(ctx, i);
-        LoadEvent(clip->events[i], detail::ArrayItem(value, i), ctx);
-      }
+      LoadList(clip->events, value, ctx, LoadEvent);
     } else {
       ctx.Fail("unknown key \"" + key + "\"");
     }

@@ -50,7 +50,7 @@ void Animator::Rebind() {
 int Animator::ClipOf(int layer, int state) const {
   // Clips are bound one per state, layer after layer.
   int first = 0;
-  const AnimatorController* c = controller.Get();
+  const AnimatorController* c = _machine.controller();
   for (int l = 0; l < layer; ++l) first += static_cast<int>(c->layers[static_cast<size_t>(l)].states.size());
   return first + state;
 }
