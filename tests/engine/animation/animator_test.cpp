@@ -141,8 +141,8 @@ TEST_F(AnimatorTest, ControllerFilesNamingMissingThingsFailWithThePlace) {
   }
 }
 
-// A: x held at 0 (length 1); B: x held at 10 and the arm's colour red at 1
-// (length 2, looping); A to B on "Go" over 0.5 s.
+// A: x held at 0 and the arm on (length 1); B: x held at 10, the height
+// scaled 3 and the arm off (length 2, looping); A to B on "Go" over 0.5 s.
 class AnimatorClips : public tumbo_test::WorldTest {
  protected:
   void SetUp() override {
@@ -151,6 +151,7 @@ class AnimatorClips : public tumbo_test::WorldTest {
       {"property": "active", "path": "Arm", "curve": {"keys": [{"time": 0, "value": 1}]}}]})");
     content.Write("clips/B.json", R"({"length": 2, "loop": true, "curves": [
       {"property": "localPosition.x", "curve": {"keys": [{"time": 0, "value": 10}]}},
+      {"property": "localScale.y", "curve": {"keys": [{"time": 0, "value": 3}]}},
       {"property": "active", "path": "Arm", "curve": {"keys": [{"time": 0, "value": 0}]}}]})");
     content.Write("resources/Animators/AB.json", R"({"type": "AnimatorController",
       "parameters": [{"name": "Go", "type": "Trigger"}],
@@ -192,6 +193,8 @@ TEST_F(AnimatorClips, ATransitionBlendsItsClipsAndReportsBothStates) {
     SCOPED_TRACE(c.x);
     EXPECT_NEAR(box->transform().localPosition().x, c.x, 1e-4f);
     EXPECT_FLOAT_EQ(box->transform().localPosition().y, 1) << "a component no curve drives stays";
+    EXPECT_NEAR(box->transform().localScale().y, 1 + c.x / 5, 1e-4f)
+        << "only B drives it: from its rest value";
     EXPECT_EQ(arm->activeSelf(), c.armActive) << "flags switch half way";
     EXPECT_EQ(animator->IsInTransition(0), c.inTransition);
     const engine::AnimatorStateInfo current = animator->GetCurrentAnimatorStateInfo(0);
