@@ -38,6 +38,47 @@ void Animator::Rebind() {
     }
   }
   _machine = AnimatorStateMachine(c);
+  std::vector<const AnimationClip*> clips;
+  if (c != nullptr) {
+    for (const AnimatorLayer& layer : c->layers) {
+      for (const AnimatorState& state : layer.states) clips.push_back(state.motion.Get());
+    }
+  }
+  _binding.Bind(gameObject(), clips);
+}
+
+int Animator::ClipOf(int layer, int state) const {
+  // Clips are bound one per state, layer after layer.
+  int first = 0;
+  const AnimatorController* c = _machine.controller();
+  for (int l = 0; l < layer; ++l) first += static_cast<int>(c->layers[static_cast<size_t>(l)].states.size());
+  return first + state;
+}
+
+void Animator::WritePose() {
+  if (_machine.layerCount() == 1) {
+    const AnimatorStateMachine::Playing p = _machine.PlayingIn(0);
+    if (p.state < 0) return;
+    if (p.next < 0) {
+      _binding.Play(p.state, p.time);
+      return;
+    }
+  }
+  _binding.Rest(_pose);
+  for (int l = 0; l < _machine.layerCount(); ++l) {
+    const AnimatorStateMachine::Playing p = _machine.PlayingIn(l);
+    if (p.state < 0) continue;
+    if (p.next < 0) {
+      _binding.Sample(ClipOf(l, p.state), p.time, _pose);
+      continue;
+    }
+    _from = _pose;
+    _binding.Sample(ClipOf(l, p.state), p.time, _from);
+    _to = _pose;
+    _binding.Sample(ClipOf(l, p.next), p.nextTime, _to);
+    _binding.Blend(_from, _to, p.weight, _pose);
+  }
+  _binding.Apply(_pose);
 }
 
 int Animator::FindForRead(std::string_view name) const {
@@ -124,9 +165,17 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 }
 
 void Animator::Update() {
-  _machine.Step(
-      Time::deltaTime() * speed, [this](int i) { return _values[static_cast<size_t>(i)].number; },
-      [this](int i) { _values[static_cast<size_t>(i)].number = 0; });
+  _machine.Step(Time::deltaTime() * speed, _read, _consume);
+  if (_binding.empty()) return;
+  WritePose();
+  if (!_binding.hasEvents()) return;
+  // Read afresh each time: an event may play a state or rebind.
+  for (int l = 0; l < _machine.layerCount(); ++l) {
+    for (size_t i = 0; i < _machine.PlayedIn(l).size(); ++i) {
+      const AnimatorStateMachine::Played played = _machine.PlayedIn(l)[i];
+      _binding.FireEvents(ClipOf(l, played.state), played.from, played.to, played.started);
+    }
+  }
 }
 
 }  // namespace engine

@@ -12,12 +12,28 @@
 /// set. A set trigger stays set until a transition consumes it or
 /// `ResetTrigger` clears it.
 ///
-/// Timing: the state machine steps in `Update`, by frame time × `speed`,
-/// while the animator is enabled and its object active. The machine is made
-/// once its fields are set (when a scene file or a copy set them, else when
-/// it wakes), so the other components of its object can use it as they wake;
-/// `Rebind` makes it again (parameters back to their defaults, layers in
-/// their default states).
+/// Timing: in `Update` (the world's update phase, among the other
+/// components' updates in their order), while the animator is enabled and
+/// its object active: the state machine steps by frame time × `speed`; then
+/// the pose of the states' clips is written (clip_binding.hpp), layer by
+/// layer, a later layer's clips overriding what they animate; then the clip
+/// events that the step moved over fire (animation_clip.hpp), layer by
+/// layer, the current state's before a transition target's. While a
+/// transition runs, the source and the target clips both play and fire
+/// their events, and the pose is the two blended by the target's weight
+/// (elapsed / duration): positions, Euler angles, scales and material values
+/// in a straight line, flags switching to the target's at half way. A
+/// channel that only one of the two clips animates blends with what the
+/// other leaves there (its rest value, or a lower layer's).
+///
+/// Binding: the machine and the clip bindings are made once the fields are
+/// set (when a scene file or a copy set them, else when it wakes), so the
+/// other components of its object can use it as they wake. A clip that
+/// names a path, property or operation that does not exist fails the scene
+/// or template load with an error naming the clip file, the pointer and the
+/// object (logged instead when the animator is made by code). `Rebind`
+/// makes everything again (parameters back to their defaults, layers in
+/// their default states, rest values read anew).
 
 #include <string>
 #include <string_view>
@@ -25,9 +41,10 @@
 
 #include "engine/animation/animator_controller.hpp"
 #include "engine/animation/animator_state_machine.hpp"
+#include "engine/animation/clip_binding.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/scene/component.hpp"
-#include "engine/scene/fields.hpp"
+#include "engine/scene/operations.hpp"
 
 namespace engine {
 
@@ -52,9 +69,18 @@ class Animator : public Component {
   [[nodiscard]] bool GetBool(std::string_view name) const;
 
   [[nodiscard]] int layerCount() const { return _machine.layerCount(); }
-  /// The current state of `layer` (a default info when there is none).
+  /// The current state of `layer` (a default info when there is none);
+  /// while a transition runs, its source.
   [[nodiscard]] AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const {
     return _machine.GetCurrentStateInfo(layer);
+  }
+  /// The target of the transition `layer` is in (a default info when none).
+  [[nodiscard]] AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const {
+    return _machine.GetNextStateInfo(layer);
+  }
+  [[nodiscard]] bool IsInTransition(int layer) const { return _machine.IsInTransition(layer); }
+  [[nodiscard]] AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer) const {
+    return _machine.GetTransitionInfo(layer);
   }
   /// Restarts the state with this full path or short name hash at
   /// `normalizedTime`, in `layer` or (−1) the first layer that has it. A hash
@@ -72,6 +98,10 @@ class Animator : public Component {
 
   static void Describe(Fields<Animator>& f) {
     f.Add("controller", &Animator::controller).Add("speed", &Animator::speed);
+    f.Operation<&Animator::SetTrigger>("SetTrigger")
+        .Operation<&Animator::SetBool>("SetBool")
+        .Operation<&Animator::SetInteger>("SetInteger")
+        .Operation<&Animator::SetFloat>("SetFloat");
   }
 
  private:
@@ -83,9 +113,22 @@ class Animator : public Component {
   int Find(std::string_view name, AnimatorControllerParameterType type, bool forWrite);
   [[nodiscard]] int FindForRead(std::string_view name) const;
 
+  /// The binding's clip of a layer's state.
+  [[nodiscard]] int ClipOf(int layer, int state) const;
+  void WritePose();
+
+  // What each update reads first, side by side.
+  AnimatorStateMachine _machine;
+  ClipBinding _binding;
   std::vector<AnimatorControllerParameter> _parameters;
   std::vector<Value> _values;
-  AnimatorStateMachine _machine;
+  const AnimatorStateMachine::ReadParameter _read = [this](int i) {
+    return _values[static_cast<size_t>(i)].number;
+  };
+  const AnimatorStateMachine::ConsumeTrigger _consume = [this](int i) {
+    _values[static_cast<size_t>(i)].number = 0;
+  };
+  ClipBinding::Pose _pose, _from, _to;
   bool _bound = false;
 };
 

@@ -51,6 +51,12 @@ void AnimatorController::OnLoad(LoadContext& ctx) {
       PointerScope scope(ctx, "defaultState");
       ctx.Fail("no state \"" + layer.defaultState + "\" in layer \"" + layer.name + "\"");
     }
+    for (AnimatorState& state : layers[l].states) {
+      if (const AnimationClip* clip = state.motion.Get()) {
+        state.length = clip->length;
+        state.loop = clip->loop;
+      }
+    }
     PointerScope transitionsScope(ctx, "transitions");
     for (size_t t = 0; t < layer.transitions.size(); ++t) {
       PointerScope transitionScope(ctx, t);
@@ -58,6 +64,10 @@ void AnimatorController::OnLoad(LoadContext& ctx) {
       if (tr.from != "Any" && FindState(li, tr.from) < 0) {
         PointerScope scope(ctx, "from");
         ctx.Fail("no state \"" + tr.from + "\" in layer \"" + layer.name + "\"");
+      }
+      if (!(tr.duration >= 0)) {
+        PointerScope scope(ctx, "duration");
+        ctx.Fail("expected a duration of 0 or more seconds");
       }
       if (FindState(li, tr.to) < 0) {
         PointerScope scope(ctx, "to");

@@ -8,8 +8,8 @@
 ///                     {"name": "Speed", "type": "Float", "defaultFloat": 1}],
 ///      "layers": [{"name": "Base Layer", "defaultState": "Closed",
 ///        "states": [{"name": "Closed", "length": 1, "loop": true},
-///                   {"name": "Opening", "length": 0.5, "speed": 2}],
-///        "transitions": [{"from": "Closed", "to": "Opening",
+///                   {"name": "Opening", "motion": "asset:clips/DoorOpening", "speed": 2}],
+///        "transitions": [{"from": "Closed", "to": "Opening", "duration": 0.25,
 ///                         "conditions": [{"mode": "If", "parameter": "Open"}]},
 ///                        {"from": "Opening", "to": "Closed", "hasExitTime": true, "exitTime": 1}]}]}
 ///
@@ -19,7 +19,9 @@
 /// text; the short hash is that of the state's name. A transition whose
 /// "from" is "Any" leaves any state. Names that a layer does not have (a
 /// default state, a transition end, a condition's parameter) stop the load
-/// with an error that names the file and the place.
+/// with an error that names the file and the place, as does a negative
+/// transition duration. States that play a clip ("motion") take its length
+/// and loop flag.
 
 #include <cstdint>
 #include <string>
@@ -27,7 +29,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/animation_clip.hpp"
 #include "engine/content/scriptable_object.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/scene/fields.hpp"
 
 namespace engine {
@@ -85,16 +89,22 @@ struct AnimatorCondition {
 
 struct AnimatorState {
   std::string name;
+  /// The clip the state plays ("asset:clips/Name"); none for a state that
+  /// only keeps time.
+  Handle<AnimationClip> motion{};
   /// Seconds of one pass at speed 1; a state of length 0 counts as
-  /// finished at once (normalised time 1).
+  /// finished at once (normalised time 1). A state with a clip takes the
+  /// clip's length.
   float length = 1;
   float speed = 1;
   /// Looping states keep counting past 1 (normalised time 2.5 is the middle
-  /// of the third pass); others stop at 1.
+  /// of the third pass); others stop at 1. A state with a clip takes the
+  /// clip's loop flag.
   bool loop = false;
 
   static void Describe(Fields<AnimatorState>& f) {
-    f.Add("name", &AnimatorState::name).Add("length", &AnimatorState::length);
+    f.Add("name", &AnimatorState::name).Add("motion", &AnimatorState::motion);
+    f.Add("length", &AnimatorState::length);
     f.Add("speed", &AnimatorState::speed).Add("loop", &AnimatorState::loop);
   }
 };
@@ -106,12 +116,16 @@ struct AnimatorTransition {
   /// Also waits for the source state's normalised time to reach `exitTime`.
   bool hasExitTime = false;
   float exitTime = 1;
+  /// Seconds the blend from the source state into the target lasts; 0
+  /// switches at once.
+  float duration = 0;
   /// All must hold; a transition without conditions needs an exit time.
   std::vector<AnimatorCondition> conditions;
 
   static void Describe(Fields<AnimatorTransition>& f) {
     f.Add("from", &AnimatorTransition::from).Add("to", &AnimatorTransition::to);
     f.Add("hasExitTime", &AnimatorTransition::hasExitTime).Add("exitTime", &AnimatorTransition::exitTime);
+    f.Add("duration", &AnimatorTransition::duration);
     f.Add("conditions", &AnimatorTransition::conditions);
   }
 };

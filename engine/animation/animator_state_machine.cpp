@@ -1,6 +1,7 @@
 #include "engine/animation/animator_state_machine.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -19,24 +20,30 @@ AnimatorStateMachine::AnimatorStateMachine(const AnimatorController* controller)
       const int chosen = controller->FindState(static_cast<int>(l), layer.defaultState);
       running.state = chosen >= 0 ? chosen : 0;
     }
-    _layers.push_back(running);
+    if (_layerCount++ == 0) {
+      _first = running;
+    } else {
+      _more.push_back(running);
+    }
   }
 }
 
-float AnimatorStateMachine::NormalizedTime(int layerIndex, const Layer& layer) const {
-  const AnimatorController* c = _controller.Get();
-  if (c == nullptr || layer.state < 0) return 0;
-  const AnimatorState& state =
-      c->layers[static_cast<size_t>(layerIndex)].states[static_cast<size_t>(layer.state)];
+namespace {
+
+float Normalized(const AnimatorState& state, float time) {
   if (state.length <= 0) return 1;
-  const float passes = layer.time / state.length;
+  const float passes = time / state.length;
   return state.loop ? passes : std::min(passes, 1.0f);
 }
+
+}  // namespace
 
 bool AnimatorStateMachine::Holds(const AnimatorTransition& t, const Layer& layer, int layerIndex,
                                  const ReadParameter& read) const {
   const AnimatorController& c = *_controller.Get();
-  if (t.hasExitTime && NormalizedTime(layerIndex, layer) < t.exitTime) return false;
+  const AnimatorState& state =
+      c.layers[static_cast<size_t>(layerIndex)].states[static_cast<size_t>(layer.state)];
+  if (t.hasExitTime && Normalized(state, layer.time) < t.exitTime) return false;
   if (!t.hasExitTime && t.conditions.empty()) return false;
   for (const AnimatorCondition& condition : t.conditions) {
     const int index = c.FindParameter(condition.parameter);
@@ -71,11 +78,30 @@ bool AnimatorStateMachine::Holds(const AnimatorTransition& t, const Layer& layer
 void AnimatorStateMachine::Step(float dt, const ReadParameter& read, const ConsumeTrigger& consume) {
   const AnimatorController* c = _controller.Get();
   if (c == nullptr) return;
-  for (size_t l = 0; l < _layers.size(); ++l) {
-    Layer& layer = _layers[l];
+  for (size_t l = 0; l < static_cast<size_t>(_layerCount); ++l) {
+    Layer& layer = At(static_cast<int>(l));
+    layer.playedCount = 0;
     if (layer.state < 0) continue;
     const AnimatorLayer& data = c->layers[l];
+    const float from = layer.time;
     layer.time += dt * data.states[static_cast<size_t>(layer.state)].speed;
+    layer.played[layer.playedCount++] = {layer.state, from, layer.time, layer.fresh};
+    layer.fresh = false;
+    if (layer.next >= 0) {
+      const float nextFrom = layer.nextTime;
+      layer.nextTime += dt * data.states[static_cast<size_t>(layer.next)].speed;
+      layer.played[layer.playedCount++] = {layer.next, nextFrom, layer.nextTime, layer.nextFresh};
+      layer.nextFresh = false;
+      layer.elapsed += dt;
+      if (layer.elapsed >= layer.transition->duration) {
+        layer.state = layer.next;
+        layer.time = layer.nextTime;
+        layer.next = -1;
+        layer.transition = nullptr;
+      }
+      continue;
+    }
+    if (data.transitions.empty()) continue;
     const AnimatorTransition* fired = nullptr;
     for (int pass = 0; pass < 2 && fired == nullptr; ++pass) {
       for (const AnimatorTransition& t : data.transitions) {
@@ -93,26 +119,59 @@ void AnimatorStateMachine::Step(float dt, const ReadParameter& read, const Consu
       if (c->parameters[static_cast<size_t>(index)].type == AnimatorControllerParameterType::Trigger)
         consume(index);
     }
-    layer.state = c->FindState(static_cast<int>(l), fired->to);
-    layer.time = 0;
+    const int target = c->FindState(static_cast<int>(l), fired->to);
+    if (fired->duration > 0) {
+      layer.next = target;
+      layer.nextTime = 0;
+      layer.nextFresh = true;
+      layer.elapsed = 0;
+      layer.transition = fired;
+    } else {
+      layer.state = target;
+      layer.time = 0;
+      layer.fresh = true;
+    }
   }
 }
 
-AnimatorStateInfo AnimatorStateMachine::GetCurrentStateInfo(int layer) const {
+AnimatorStateInfo AnimatorStateMachine::Info(int layerIndex, int state, float time) const {
   AnimatorStateInfo info;
   const AnimatorController* c = _controller.Get();
-  if (c == nullptr || layer < 0 || layer >= layerCount()) return info;
-  const Layer& running = _layers[static_cast<size_t>(layer)];
-  if (running.state < 0) return info;
-  const AnimatorLayer& data = c->layers[static_cast<size_t>(layer)];
-  const AnimatorState& state = data.states[static_cast<size_t>(running.state)];
-  info.fullPathHash = AnimatorStringToHash(data.name + "." + state.name);
-  info.shortNameHash = AnimatorStringToHash(state.name);
-  info.normalizedTime = NormalizedTime(layer, running);
-  info.length = state.speed != 0 ? state.length / std::abs(state.speed) : state.length;
-  info.speed = state.speed;
-  info.loop = state.loop;
+  if (c == nullptr || state < 0) return info;
+  const AnimatorLayer& data = c->layers[static_cast<size_t>(layerIndex)];
+  const AnimatorState& s = data.states[static_cast<size_t>(state)];
+  info.fullPathHash = AnimatorStringToHash(data.name + "." + s.name);
+  info.shortNameHash = AnimatorStringToHash(s.name);
+  info.normalizedTime = Normalized(s, time);
+  info.length = s.speed != 0 ? s.length / std::abs(s.speed) : s.length;
+  info.speed = s.speed;
+  info.loop = s.loop;
   return info;
+}
+
+AnimatorStateInfo AnimatorStateMachine::GetCurrentStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  const Layer& running = At(layer);
+  return Info(layer, running.state, running.time);
+}
+
+AnimatorStateInfo AnimatorStateMachine::GetNextStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  const Layer& running = At(layer);
+  return Info(layer, running.next, running.nextTime);
+}
+
+bool AnimatorStateMachine::IsInTransition(int layer) const {
+  return layer >= 0 && layer < layerCount() && At(layer).next >= 0;
+}
+
+AnimatorTransitionInfo AnimatorStateMachine::GetTransitionInfo(int layer) const {
+  if (!IsInTransition(layer)) return {};
+  const Layer& running = At(layer);
+  const float duration = running.transition->duration;
+  return {.duration = duration,
+          .normalizedTime = std::min(running.elapsed / duration, 1.0f),
+          .anyState = running.transition->from == "Any"};
 }
 
 int AnimatorStateMachine::StateWithHash(int layer, int hash) const {
@@ -143,8 +202,11 @@ bool AnimatorStateMachine::Play(int stateHash, int layer, float normalizedTime) 
   }
   const int state = StateWithHash(target, stateHash);
   if (state < 0) return false;
-  Layer& running = _layers[static_cast<size_t>(target)];
+  Layer& running = At(target);
   running.state = state;
+  running.fresh = true;
+  running.next = -1;
+  running.transition = nullptr;
   running.time =
       normalizedTime * c->layers[static_cast<size_t>(target)].states[static_cast<size_t>(state)].length;
   return true;

@@ -7,12 +7,26 @@
 /// [0, length); another stops playing when it reaches its length (time stays
 /// there). States are made when the component wakes, one per clip, in clip
 /// order; `playAutomatically` plays the default clip each time the component
-/// is enabled. Setting `time` on a state that does not play only moves it.
+/// is enabled. Setting `time` on a state only moves it: a playing state
+/// shows that time at the next update (speed 0 scrubs), and `Sample` shows
+/// every playing state's time at once.
+///
+/// Clips with a clip file (`motion`) drive their channels as the animator's
+/// do (clip_binding.hpp), bound when the fields are set or on waking (a
+/// binding error fails the scene load, or is logged for a player made by
+/// code); each takes its name (when it has none), length and loop flag from
+/// the file. In `Update`, after the times move, the pose of the playing
+/// states is written, in clip order, a later clip overriding what it
+/// animates (a state that stopped at its end this update is written at its
+/// end), then the events each playing state moved over fire, as
+/// animation_clip.hpp says.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/clip_binding.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/fields.hpp"
 
@@ -20,12 +34,15 @@ namespace engine {
 
 struct LegacyClip {
   std::string name;
+  /// The clip file ("asset:clips/Name"); none for a clip that only keeps time.
+  Handle<AnimationClip> motion{};
   /// Seconds.
   float length = 1;
   bool loop = false;
 
   static void Describe(Fields<LegacyClip>& f) {
-    f.Add("name", &LegacyClip::name).Add("length", &LegacyClip::length).Add("loop", &LegacyClip::loop);
+    f.Add("name", &LegacyClip::name).Add("motion", &LegacyClip::motion);
+    f.Add("length", &LegacyClip::length).Add("loop", &LegacyClip::loop);
   }
 };
 
@@ -62,7 +79,12 @@ class Animation : public Component {
   /// Stops every state and rewinds it to 0.
   void Stop();
   [[nodiscard]] bool isPlaying() const;
+  /// Writes the pose of every playing state at its time now (no events).
+  void Sample();
+  /// Makes the states and binds the clips again.
+  void Rebind();
 
+  void OnValidate() override { Rebind(); }
   void Awake() override;
   void OnEnable() override;
   void Update() override;
@@ -74,6 +96,11 @@ class Animation : public Component {
 
  private:
   std::vector<AnimationState> _states;
+  /// Per state: started playing since the last update.
+  std::vector<uint8_t> _started;
+  ClipBinding _binding;
+  ClipBinding::Pose _pose;
+  bool _bound = false;
 };
 
 }  // namespace engine

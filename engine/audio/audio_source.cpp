@@ -30,6 +30,10 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
       .Add("playOnAwake", &AudioSource::playOnAwake)
       .Add("mute", &AudioSource::mute)
       .Add("spatialBlend", &AudioSource::spatialBlend);
+  f.Operation<&AudioSource::Play>("Play")
+      .Operation<&AudioSource::Stop>("Stop")
+      .Operation<&AudioSource::Pause>("Pause")
+      .Operation<&AudioSource::UnPause>("UnPause");
 }
 
 void AudioSource::Awake() {

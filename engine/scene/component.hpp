@@ -76,7 +76,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
-  /// After a scene file or a template copy set the fields, before Awake.
+  /// After a scene file or a template copy set the fields, before Awake. A
+  /// ContentError it throws while a scene or template file loads fails that
+  /// load.
   virtual void OnValidate() {}
   virtual void OnCollisionEnter(const Collision& collision) {}
   virtual void OnCollisionStay(const Collision& collision) {}

@@ -14,6 +14,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/fields.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/operations.hpp"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ struct ComponentType {
   std::type_index typeIndex = typeid(void);
   std::unique_ptr<Component> (*create)() = nullptr;  ///< null when not default-constructible
   std::vector<FieldInfo> fields;
+  /// Declared operations, the type's own and its bases' (see operations.hpp).
+  std::vector<OperationInfo> operations;
   void* (*self)(Component*) = nullptr;  ///< the component as the address its fields use
   bool hasFixedUpdate = false;
   bool hasUpdate = false;
@@ -43,6 +46,8 @@ struct ComponentType {
   static void Register(const ComponentType& type);
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
+  /// A declared operation, else one every component has; null if none.
+  [[nodiscard]] const OperationInfo* FindOperation(std::string_view operation) const;
 };
 
 template <class T>
@@ -55,7 +60,7 @@ const ComponentType& ComponentType::Of() {
     }
     t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
     if constexpr (Describable<T>) {
-      Fields<T> f(t.fields);
+      Fields<T> f(t.fields, nullptr, &t.operations);
       T::Describe(f);
     }
     // A type that does not override a call-back names the base's member.

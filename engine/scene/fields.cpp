@@ -72,6 +72,7 @@ Component* LoadContext::ResolveComponent(const std::string& ref,
 
 namespace detail {
 
+std::string Shown(const Json& j) { return Describe(j); }
 bool IsNull(const Json& j) { return j.is_null(); }
 bool IsString(const Json& j) { return j.is_string(); }
 const std::string& AsString(const Json& j) { return j.get_ref<const std::string&>(); }

@@ -111,6 +111,8 @@ concept HasEnumNames = requires {
   EnumNames<E>::values;
 };
 
+struct OperationInfo;
+
 struct FieldInfo {
   std::string name;
   bool required = false;
@@ -129,6 +131,8 @@ concept Describable = requires(Fields<T>& f) {
 
 namespace detail {
 [[noreturn]] void WrongType(LoadContext& ctx, const char* expected, const Json& got);
+/// A JSON value as errors quote it (cut after 40 characters).
+std::string Shown(const Json& j);
 void LoadBool(bool& v, const Json& j, LoadContext& ctx);
 void LoadString(std::string& v, const Json& j, LoadContext& ctx);
 double LoadNumber(const Json& j, LoadContext& ctx);
@@ -152,8 +156,9 @@ template <class T>
 class Fields {
  public:
   using Adjust = std::function<void*(void*)>;
-  explicit Fields(std::vector<FieldInfo>& out, Adjust adjust = nullptr)
-      : _out(out), _adjust(std::move(adjust)) {}
+  explicit Fields(std::vector<FieldInfo>& out, Adjust adjust = nullptr,
+                  std::vector<OperationInfo>* operations = nullptr)
+      : _out(out), _adjust(std::move(adjust)), _operations(operations) {}
 
   /// Adds a field; `member` may belong to a base of T.
   template <class C, class M>
@@ -195,18 +200,27 @@ class Fields {
     static_assert(std::is_base_of_v<B, T>);
     if constexpr (Describable<B>) {
       Adjust adjust = _adjust;
-      Fields<B> base(_out, [adjust](void* p) -> void* {
-        T* t = static_cast<T*>(adjust ? adjust(p) : p);
-        return static_cast<B*>(t);
-      });
+      Fields<B> base(
+          _out,
+          [adjust](void* p) -> void* {
+            T* t = static_cast<T*>(adjust ? adjust(p) : p);
+            return static_cast<B*>(t);
+          },
+          _operations);
       B::Describe(base);
     }
     return *this;
   }
 
+  /// Declares the public operation `F` (a member function, or a function
+  /// taking T& first) that content may call by `name`; see operations.hpp.
+  template <auto F>
+  Fields& Operation(std::string name);
+
  private:
   std::vector<FieldInfo>& _out;
   Adjust _adjust;
+  std::vector<OperationInfo>* _operations = nullptr;
 };
 
 /// The field list of a record type, built once.

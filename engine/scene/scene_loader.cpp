@@ -1,5 +1,6 @@
 #include "engine/scene/scene_loader.hpp"
 
+#include <exception>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -66,7 +67,17 @@ class SceneBuilder {
     }
     _ctx.Restore({});
     for (const Pending& p : _pending) {
-      _world.Invoke(*p.component, "OnValidate", [&p] { p.component->OnValidate(); });
+      // A content error found while validating (a clip naming a missing
+      // object) fails the load; other errors are logged.
+      std::exception_ptr content;
+      _world.Invoke(*p.component, "OnValidate", [&] {
+        try {
+          p.component->OnValidate();
+        } catch (const ContentError&) {
+          content = std::current_exception();
+        }
+      });
+      if (content) std::rethrow_exception(content);
     }
   }
 

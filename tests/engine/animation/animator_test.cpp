@@ -123,7 +123,11 @@ TEST_F(AnimatorTest, ControllerFilesNamingMissingThingsFailWithThePlace) {
               "conditions": [{"parameter": "P"}]}]})",
              "/layers/0/transitions/0/conditions/0/parameter: no parameter \"P\""},
         Case{R"({"states": [{"name": "A", "length": "long"}]})",
-             "/layers/0/states/0/length: expected a number"}}) {
+             "/layers/0/states/0/length: expected a number"},
+        Case{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "duration": -1}]})",
+             "/layers/0/transitions/0/duration: expected a duration of 0 or more seconds"},
+        Case{R"({"states": [{"name": "A", "motion": "asset:clips/Missing"}]})",
+             "/layers/0/states/0/motion: no object \"asset:clips/Missing\""}}) {
     Restart();
     content.Write("resources/Bad.json",
                   std::string(R"({"type": "AnimatorController", "layers": [)") + c.layer + "]}");
@@ -135,6 +139,96 @@ TEST_F(AnimatorTest, ControllerFilesNamingMissingThingsFailWithThePlace) {
           << e.what();
     }
   }
+}
+
+// A: x held at 0 and the arm on (length 1); B: x held at 10, the height
+// scaled 3 and the arm off (length 2, looping); A to B on "Go" over 0.5 s.
+class AnimatorClips : public tumbo_test::WorldTest {
+ protected:
+  void SetUp() override {
+    content.Write("clips/A.json", R"({"length": 1, "curves": [
+      {"property": "localPosition.x", "curve": {"keys": [{"time": 0, "value": 0}]}},
+      {"property": "active", "path": "Arm", "curve": {"keys": [{"time": 0, "value": 1}]}}]})");
+    content.Write("clips/B.json", R"({"length": 2, "loop": true, "curves": [
+      {"property": "localPosition.x", "curve": {"keys": [{"time": 0, "value": 10}]}},
+      {"property": "localScale.y", "curve": {"keys": [{"time": 0, "value": 3}]}},
+      {"property": "active", "path": "Arm", "curve": {"keys": [{"time": 0, "value": 0}]}}]})");
+    content.Write("resources/Animators/AB.json", R"({"type": "AnimatorController",
+      "parameters": [{"name": "Go", "type": "Trigger"}],
+      "layers": [{"name": "Base Layer", "states": [{"name": "A", "motion": "asset:clips/A"},
+                                                   {"name": "B", "motion": "asset:clips/B", "speed": 2}],
+        "transitions": [{"from": "A", "to": "B", "duration": 0.5,
+                         "conditions": [{"mode": "If", "parameter": "Go"}]}]}]})");
+    content.Write("scenes/S.json", R"({"objects": [{"name": "Box", "position": [4, 1, 0], "components": [
+        {"type": "Animator", "controller": "asset:resources/Animators/AB"}],
+      "children": [{"name": "Arm"}]}]})");
+    world().scenes().LoadSceneNow("S");
+    box = engine::GameObject::Find("Box");
+    arm = engine::GameObject::Find("Arm");
+    animator = box->GetComponent<engine::Animator>();
+  }
+  engine::GameObject* box = nullptr;
+  engine::GameObject* arm = nullptr;
+  engine::Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorClips, ATransitionBlendsItsClipsAndReportsBothStates) {
+  Step(1, 0.125f);
+  EXPECT_FLOAT_EQ(box->transform().localPosition().x, 0);
+  EXPECT_FALSE(animator->IsInTransition(0));
+  EXPECT_FALSE(animator->IsInTransition(3)) << "a layer that does not exist";
+  EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).fullPathHash, 0);
+  animator->SetTrigger("Go");
+  struct Check {
+    float x;
+    bool inTransition, armActive;
+    float sourceTime, targetTime, transitionTime;
+  };
+  // Each step 0.125 s; B runs at speed 2 over a 2 s clip.
+  for (const Check& c :
+       {Check{0, true, true, 0.25f, 0, 0}, Check{2.5f, true, true, 0.375f, 0.125f, 0.25f},
+        Check{5, true, false, 0.5f, 0.25f, 0.5f}, Check{7.5f, true, false, 0.625f, 0.375f, 0.75f},
+        Check{10, false, false, 0.5f, 0, 0}}) {
+    Step(1, 0.125f);
+    SCOPED_TRACE(c.x);
+    EXPECT_NEAR(box->transform().localPosition().x, c.x, 1e-4f);
+    EXPECT_FLOAT_EQ(box->transform().localPosition().y, 1) << "a component no curve drives stays";
+    EXPECT_NEAR(box->transform().localScale().y, 1 + c.x / 5, 1e-4f)
+        << "only B drives it: from its rest value";
+    EXPECT_EQ(arm->activeSelf(), c.armActive) << "flags switch half way";
+    EXPECT_EQ(animator->IsInTransition(0), c.inTransition);
+    const engine::AnimatorStateInfo current = animator->GetCurrentAnimatorStateInfo(0);
+    if (c.inTransition) {
+      EXPECT_TRUE(current.IsName("A"));
+      EXPECT_EQ(current.shortNameHash, engine::AnimatorStringToHash("A"));
+      EXPECT_FLOAT_EQ(current.length, 1) << "the clip's length";
+      EXPECT_NEAR(current.normalizedTime, c.sourceTime, 1e-5f);
+      const engine::AnimatorStateInfo next = animator->GetNextAnimatorStateInfo(0);
+      EXPECT_EQ(next.fullPathHash, engine::AnimatorStringToHash("Base Layer.B"));
+      EXPECT_FLOAT_EQ(next.length, 1) << "2 s at speed 2";
+      EXPECT_TRUE(next.loop) << "the clip loops";
+      EXPECT_NEAR(next.normalizedTime, c.targetTime, 1e-5f);
+      EXPECT_FLOAT_EQ(animator->GetAnimatorTransitionInfo(0).duration, 0.5f);
+      EXPECT_NEAR(animator->GetAnimatorTransitionInfo(0).normalizedTime, c.transitionTime, 1e-5f);
+    } else {
+      EXPECT_TRUE(current.IsName("Base Layer.B"));
+      EXPECT_NEAR(current.normalizedTime, c.sourceTime, 1e-5f) << "the target keeps its time";
+      EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).fullPathHash, 0);
+      EXPECT_FLOAT_EQ(animator->GetAnimatorTransitionInfo(0).duration, 0);
+    }
+  }
+  EXPECT_FALSE(animator->GetBool("Go")) << "the transition consumed its trigger";
+}
+
+TEST_F(AnimatorClips, PlayEndsARunningTransition) {
+  animator->SetTrigger("Go");
+  Step(2, 0.125f);
+  ASSERT_TRUE(animator->IsInTransition(0));
+  animator->Play("A");
+  EXPECT_FALSE(animator->IsInTransition(0));
+  Step(1, 0.125f);
+  EXPECT_FLOAT_EQ(box->transform().localPosition().x, 0);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("A"));
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ TEST(RoadDemo, TheTapReleasesThePlatformAndTheHoldButtonPressesAndReleases) {
     EXPECT_TRUE(log.Contains("Release HoldButton"));
     EXPECT_FALSE(log.ContainsError("")) << log.Text();
     const auto* lamp = engine::GameObject::Find("Lamp")->GetComponent<engine::Animator>();
-    EXPECT_TRUE(lamp->GetBool("Glow"));
-    EXPECT_TRUE(lamp->GetBool("Dim"));
+    EXPECT_TRUE(lamp->GetCurrentAnimatorStateInfo(0).IsName("Idle"))
+        << "lit at the press, dim after the release";
+    EXPECT_FALSE(lamp->GetBool("Dim")) << "consumed by the transition back";
   }
   engine::Screen::SetSize(800, 600);
 }
