@@ -1,5 +1,6 @@
 #include "game/pastry/base.hpp"
 
+#include "engine/animation/curve.hpp"
 #include "engine/core/log.hpp"
 #include "engine/particles/particle_system_renderer.hpp"
 #include "engine/routines/routine.hpp"
@@ -7,8 +8,8 @@
 #include "engine/scene/references.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "game/cameras/camera_follow.hpp"
 #include "game/pastry/change_parent_area.hpp"
-#include "game/pastry/respawn_camera.hpp"
 #include "game/pastry/way_point_area.hpp"
 #include "toolkit/core/coroutine_holder.hpp"
 
@@ -175,7 +176,10 @@ engine::Routine Base::RespawnRoutine() {
   SetColliderMesh();
   WayPoint_Area* at = checkpoint.Get();
   engine::Log::Info("Respawn on " + (at != nullptr ? at->name() : std::string()));
-  FollowWithCamera(transform());
+  if (CameraFollow* follow = CameraFollow::Instance()) {
+    follow->target = &transform();
+    follow->CameraSizeTransition(follow->defaultSize, engine::AnimationCurve::Linear(0, 0, 1, 1), 1);
+  }
   engine::Vector3 point = _wakePosition;
   if (at != nullptr) {
     at->Reset();

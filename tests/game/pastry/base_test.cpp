@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.hpp"
 #include "engine/scene/component_type.hpp"
+#include "game/cameras/camera_follow.hpp"
 #include "game/pastry/change_parent_area.hpp"
 #include "game/pastry/pastry_fixture.hpp"
 
@@ -106,6 +108,25 @@ TEST_F(Pastry, DeadZoneDeathHidesThenRespawnsAtTheCheckpointAfterItsResets) {
   ExpectAliveAt(SpawnOf("CheckpointA"));
   Run(1);
   ExpectAliveAt(SpawnOf("CheckpointA"));
+}
+
+TEST_F(Pastry, ARespawnPointsTheFollowCameraAtThePastryAndBackToItsDefaultSize) {
+  Load("", R"(, {"name": "Camera", "position": [0, 2, -10],
+               "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 6},
+                              {"type": "CameraFollow", "defaultSize": 3, "target": "spawnB"}]})");
+  auto* follow = Object("Camera").GetComponent<Oskavel::TumboKruffel::CameraFollow>();
+  auto* camera = Object("Camera").GetComponent<engine::Camera>();
+  EnterCheckpoint("CheckpointA");
+  DieInDeadZone();
+  Run(0.9f);
+  EXPECT_EQ(follow->target.Get(), &Object("SpawnB").transform()) << "not before the respawn";
+  Run(0.2f);
+  EXPECT_EQ(follow->target.Get(), &pastry->transform());
+  EXPECT_TRUE(follow->transitioning());
+  EXPECT_GT(camera->orthographicSize, 4.5f) << "a transition of one second has begun";
+  Run(1.1f);
+  EXPECT_FALSE(follow->transitioning());
+  EXPECT_NEAR(camera->orthographicSize, 3, 0.1f);
 }
 
 TEST_F(Pastry, FiveCountedDeathsAskForHelpUntilAnotherCheckpoint) {
