@@ -19,15 +19,15 @@ void WayPoint_Area::Register(IResetable* toRegister) {
   if (toRegister == nullptr) return;
   auto* component = dynamic_cast<engine::Component*>(toRegister);
   assert(component != nullptr && "an IResetable is a component");
-  _toResetOnDeath.emplace_back(component);
+  toResetOnDeath.emplace_back(component);
 }
 
 void WayPoint_Area::Reset() {
-  const std::vector<engine::Handle<engine::Component>> entries = _toResetOnDeath;
+  const std::vector<engine::Handle<engine::Component>> entries = toResetOnDeath;
   for (const auto& entry : entries) {
     if (auto* resetable = dynamic_cast<IResetable*>(entry.Get())) resetable->Reset();
   }
-  std::erase_if(_toResetOnDeath, [](const auto& entry) { return !entry; });
+  std::erase_if(toResetOnDeath, [](const auto& entry) { return !entry; });
 }
 
 void WayPoint_Area::OnTriggerEnter(engine::Collider& other) {

@@ -30,16 +30,11 @@ class WayPoint_Area : public engine::MonoBehaviour, public IResetable {
   /// registers more, and forgets the destroyed ones.
   void Reset() override;
   /// Run-time state: the registrations in order.
-  [[nodiscard]] const std::vector<engine::Handle<engine::Component>>& toResetOnDeath() const {
-    return _toResetOnDeath;
-  }
+  std::vector<engine::Handle<engine::Component>> toResetOnDeath;
 
   void OnTriggerEnter(engine::Collider& other) override;
 
   static void Describe(engine::Fields<WayPoint_Area>& f);
-
- private:
-  std::vector<engine::Handle<engine::Component>> _toResetOnDeath;
 };
 
 }  // namespace Oskavel::TumboKruffel

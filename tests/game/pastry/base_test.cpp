@@ -226,7 +226,7 @@ TEST_F(Pastry, ARespawnSkipsAndDropsDestroyedRegistrations) {
   pastry->ForceDeath();
   Run(1.1f);
   EXPECT_EQ(resets, (Strings{"First", "First", "Last"}));
-  EXPECT_EQ(a.toResetOnDeath().size(), 3u);
+  EXPECT_EQ(a.toResetOnDeath.size(), 3u);
 }
 
 TEST_F(Pastry, DyingBeforeAnyCheckpointRespawnsWhereItWokeUp) {

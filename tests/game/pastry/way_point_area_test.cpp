@@ -43,7 +43,7 @@ TEST_F(WayPoint, ResetWithoutRegistrationsDoesNothing) {
   Load();
   Checkpoint("CheckpointA").Reset();
   Checkpoint("CheckpointA").Register(nullptr);
-  EXPECT_TRUE(Checkpoint("CheckpointA").toResetOnDeath().empty());
+  EXPECT_TRUE(Checkpoint("CheckpointA").toResetOnDeath.empty());
 }
 
 TEST_F(WayPoint, AResetThatRegistersAgainRunsOnce) {
@@ -55,7 +55,7 @@ TEST_F(WayPoint, AResetThatRegistersAgainRunsOnce) {
   a.Register(again);
   a.Reset();
   EXPECT_EQ(again->resets, 1);
-  EXPECT_EQ(a.toResetOnDeath().size(), 2u);
+  EXPECT_EQ(a.toResetOnDeath.size(), 2u);
 }
 
 }  // namespace
