@@ -266,9 +266,12 @@ TEST_F(Pastry, ADestroyedPastryIsNoInstanceAndItsReadersDoNothing) {
   Load("", R"(, {"name": "Impostor", "tag": "base", "position": [-10, 0.5, 2],
                "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})");
   ASSERT_EQ(Base::instance(), pastry);
+  pastry->ForceDeath();
   engine::Destroy(&pastry->gameObject());
   Step(1, 0.02f);
   EXPECT_EQ(Base::instance(), nullptr);
+  Run(1.5f);
+  EXPECT_FALSE(log.Contains("Respawn on")) << "the respawn ends with its pastry";
   auto* impostor = Object("Impostor").GetComponent<engine::Rigidbody>();
   for (Vector3 at : {Vector3{0, 0.5f, 0}, Vector3{20, 0.5f, 0}}) {
     impostor->SetPosition(at);
