@@ -39,20 +39,32 @@ std::vector<uint8_t> AesCipher::Decrypt(std::span<const uint8_t> cipher) {
 }
 
 std::vector<uint8_t> AesCipher::Run(std::span<const uint8_t> input, bool encrypt) {
-  const size_t padded = (input.size() + kBlockSize - 1) / kBlockSize * kBlockSize;
+  const size_t whole = input.size() / kBlockSize * kBlockSize;
+  const size_t padded = whole < input.size() ? whole + kBlockSize : whole;
   std::vector<uint8_t> out(padded, 0);
   if (padded == 0) return out;
-  // Zero padding is done here: libcrypto's own padding is switched off, and
-  // the input is completed in `out` and enciphered in place.
-  std::copy(input.begin(), input.end(), out.begin());
+  if (padded > static_cast<size_t>(INT32_MAX)) {
+    throw Error(std::string("AesCipher: too many bytes to ") + (encrypt ? "encipher" : "decipher"));
+  }
+  // Zero padding is done here: libcrypto's own padding is switched off, the
+  // whole blocks go straight from `input`, and a last partial block is
+  // completed with zero bytes in `out` and enciphered in place.
   int written = 0;
+  int lastWritten = 0;
   int finalWritten = 0;
-  const bool ok =
+  bool ok =
       EVP_CipherInit_ex(_ctx, EVP_aes_128_cbc(), nullptr, _key.data(), _iv.data(), encrypt ? 1 : 0) == 1 &&
-      EVP_CIPHER_CTX_set_padding(_ctx, 0) == 1 && padded <= static_cast<size_t>(INT32_MAX) &&
-      EVP_CipherUpdate(_ctx, out.data(), &written, out.data(), static_cast<int>(padded)) == 1 &&
-      EVP_CipherFinal_ex(_ctx, out.data() + written, &finalWritten) == 1 &&
-      static_cast<size_t>(written + finalWritten) == padded;
+      EVP_CIPHER_CTX_set_padding(_ctx, 0) == 1 &&
+      (whole == 0 ||
+       EVP_CipherUpdate(_ctx, out.data(), &written, input.data(), static_cast<int>(whole)) == 1);
+  if (ok && whole < padded) {
+    std::copy(input.begin() + static_cast<std::ptrdiff_t>(whole), input.end(),
+              out.begin() + static_cast<std::ptrdiff_t>(whole));
+    ok = EVP_CipherUpdate(_ctx, out.data() + whole, &lastWritten, out.data() + whole,
+                          static_cast<int>(kBlockSize)) == 1;
+  }
+  ok = ok && EVP_CipherFinal_ex(_ctx, out.data() + written + lastWritten, &finalWritten) == 1 &&
+       static_cast<size_t>(written + lastWritten + finalWritten) == padded;
   if (!ok) throw Error(std::string("AesCipher: libcrypto failed to ") + (encrypt ? "encipher" : "decipher"));
   return out;
 }
