@@ -72,7 +72,7 @@ void RemoveStoreFiles(const std::string& directory, const fs::path& keep) {
   std::error_code error;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     const fs::path& file = it->path();
-    const std::string_view name = file.filename().native();
+    const std::string name = file.filename().string();
     std::error_code ignored;
     if (file != keep && (IsStoreFileName(name) || IsScratchFileName(name)) && it->is_regular_file(ignored)) {
       fs::remove(file, ignored);
