@@ -1,7 +1,6 @@
 #include "toolkit/persistence/save.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -296,8 +295,9 @@ TEST_F(SaveTest, AStoreThatCannotBeReadKeepsItsFilesAndIsWrittenOnceItReads) {
     /// The entry written before is read back once the store reads.
     bool kept;
   };
-  // Root opens any file and a test cannot make a disk fail, so these faults
-  // are injected where the file is opened.
+  // Root opens any file, a test cannot make a disk fail, and a process out of
+  // descriptors cannot run the sanitizers' checks, so these faults are
+  // injected where the file is opened.
   const auto failing = [](int error) {
     return [error](SaveTest&) {
       engine::SetReadFailureForTests(
@@ -306,19 +306,10 @@ TEST_F(SaveTest, AStoreThatCannotBeReadKeepsItsFilesAndIsWrittenOnceItReads) {
   };
   const auto mendRead = [](SaveTest&) { engine::SetReadFailureForTests({}); };
   const auto storeFile = [](SaveTest& t) { return t.OnlyStoreFile(t.StoreDir()).string(); };
-  rlimit files{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
-  const auto restoreFiles = [files](SaveTest&) { setrlimit(RLIMIT_NOFILE, &files); };
   const Case cases[] = {
       {"refused", failing(EACCES), mendRead, storeFile, true},
       {"input/output error", failing(EIO), mendRead, storeFile, true},
-      {"too many open files",
-       [files](SaveTest&) {
-         rlimit none = files;
-         none.rlim_cur = 0;
-         setrlimit(RLIMIT_NOFILE, &none);
-       },
-       restoreFiles, [](SaveTest&) { return std::string("Too many open files"); }, true},
+      {"too many open files", failing(EMFILE), mendRead, storeFile, true},
       {"a file where the directory goes",
        [](SaveTest& t) {
          fs::remove_all(t.StoreDir());
