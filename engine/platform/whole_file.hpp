@@ -27,8 +27,8 @@ void WriteWholeFile(const std::filesystem::path& file, std::span<const uint8_t> 
 /// The same with the scratch file `file` + ".tmp".
 void WriteWholeFile(const std::filesystem::path& file, std::span<const uint8_t> bytes);
 
-/// Writes the file `file` that is new, so that it appears whole or not at all:
-/// the bytes go to `scratch` (in the same directory), which is created
+/// Writes a new file so that `file` appears whole or not at all: the bytes go
+/// to `scratch` (in the same directory), which is created
 /// exclusively, then the scratch file is renamed to `file` and both are
 /// flushed to disk with the directory. Returns false, having changed nothing,
 /// when `scratch` exists. When `file` exists it is replaced as by

@@ -16,7 +16,10 @@
 /// A store document is an XML declaration (version "1.0", encoding "utf-8",
 /// standalone "yes") and the root element "saves" (the document's last
 /// element), holding one element per entry, named after the entry, whose text
-/// is the entry's value in the form of `engine::XmlSerialize`.
+/// is the entry's value in the form of `engine::XmlSerialize`. It is written
+/// as `engine::WriteXml` writes it, except that a document nesting deeper
+/// than eight levels is written without indentation (indented, its text would
+/// grow with the square of its depth).
 ///
 /// Writes are durable and never lose the last completed store: the new file
 /// is written under a scratch name (its own name followed by ".scratch"),
@@ -145,7 +148,7 @@ class Save {
   static constexpr int kMaxNesting = 64;
 
   /// Back to the state before any use, forgetting every store in memory
-  /// (nothing is written) and the identity set. Tests only.
+  /// (nothing is written) and the identity and size limit set. Tests only.
   static void ResetForTests();
 
  private:

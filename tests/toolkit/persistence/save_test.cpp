@@ -247,7 +247,7 @@ TEST_F(SaveTest, AnUnreadableStoreIsResetWithoutTouchingOtherFiles) {
       {"not xml",
        [](const fs::path& f) { WriteText(f, Encipher(f.filename().string(), "<saves><a></saves>")); },
        "offset"},
-      // Sparse: it takes no room on disk, but reading it whole would.
+      // Sparse: no room taken on disk, but 5 GiB of memory if read whole.
       {"several GiB", [](const fs::path& f) { fs::resize_file(f, uint64_t{5} << 30); }, "size 5368709120"},
       {"over a set limit", [](const fs::path& f) { Save::SetMaxStoreFileSize(fs::file_size(f) - 16); },
        "size"},
