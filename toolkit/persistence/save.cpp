@@ -27,6 +27,9 @@ constexpr int kIndentedDepth = 8;
 /// New names drawn for a write whose scratch file names are all taken.
 constexpr int kNameAttempts = 8;
 
+/// The largest write buffer kept for the next write.
+constexpr size_t kKeptBuffer = size_t{1} << 20;
+
 /// The decimal text of a signed 32-bit number exactly as the store writes it.
 bool IsStoreFileName(std::string_view name) {
   const bool negative = !name.empty() && name[0] == '-';
@@ -106,22 +109,22 @@ int Nesting(const pugi::xml_document& doc, int limit) {
   return deepest;
 }
 
-/// The document's text as `engine::WriteXml` writes it, completed with zero
-/// bytes to whole cipher blocks; without indentation unless `indented`.
-/// `expected` is reserved up front (the size of the last write).
-std::vector<uint8_t> StoreText(const pugi::xml_document& doc, bool indented, size_t expected) {
+/// Writes into `text` the document's text as `engine::WriteXml` writes it,
+/// completed with zero bytes to whole cipher blocks; without indentation
+/// unless `indented`.
+void StoreText(const pugi::xml_document& doc, bool indented, std::vector<uint8_t>& text) {
   struct Collect : pugi::xml_writer {
-    std::vector<uint8_t> bytes;
+    explicit Collect(std::vector<uint8_t>& out) : bytes(out) {}
     void write(const void* data, size_t size) override {
       const auto* begin = static_cast<const uint8_t*>(data);
       bytes.insert(bytes.end(), begin, begin + size);
     }
-  } writer;
-  writer.bytes.reserve(expected + engine::AesCipher::kBlockSize);
+    std::vector<uint8_t>& bytes;
+  } writer(text);
+  text.clear();
   doc.save(writer, "  ", indented ? pugi::format_indent : pugi::format_raw, pugi::encoding_utf8);
   constexpr size_t kBlock = engine::AesCipher::kBlockSize;
-  writer.bytes.resize((writer.bytes.size() + kBlock - 1) / kBlock * kBlock, 0);
-  return std::move(writer.bytes);
+  text.resize((text.size() + kBlock - 1) / kBlock * kBlock, 0);
 }
 
 void MakeEmpty(pugi::xml_document& xml) {
@@ -226,31 +229,45 @@ int Save::LoadSave(pugi::xml_document& xml, const fs::path& file) {
 
 fs::path Save::MakeNewSave(pugi::xml_document& xml, const std::string& directory) {
   MakeEmpty(xml);
-  StoreFile none;
-  return WriteStore(directory, xml, none);
+  return WriteStore(directory, xml, StoreFile{});
 }
 
-fs::path Save::WriteStore(const std::string& directory, const pugi::xml_document& doc, StoreFile& store) {
-  const std::vector<uint8_t> text = StoreText(doc, store.indented, store.textSize);
-  if (text.size() > maxStoreFileSize()) {
-    throw engine::Error("Save store in " + directory + " is not written: its " + std::to_string(text.size()) +
-                        " bytes exceed the store file size limit of " + std::to_string(maxStoreFileSize()));
+fs::path Save::WriteStore(const std::string& directory, const pugi::xml_document& doc,
+                          const StoreFile& store) {
+  struct Release {
+    ~Release() {
+      if (_buffer.capacity() > kKeptBuffer) std::vector<uint8_t>().swap(_buffer);
+    }
+  } release;
+  StoreText(doc, store.indented, _buffer);
+  if (_buffer.size() > maxStoreFileSize()) {
+    throw engine::Error("Save store in " + directory + " is not written: its " +
+                        std::to_string(_buffer.size()) + " bytes exceed the store file size limit of " +
+                        std::to_string(maxStoreFileSize()));
   }
-  store.textSize = text.size();
   // A directory that went missing is made again rather than never written.
   fs::create_directories(directory);
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+  for (int attempt = 1;; ++attempt) {
     const fs::path file = fs::path(directory) / std::to_string(engine::RandomInt32());
     fs::path scratch = file;
     scratch += kScratchSuffix;
+    const engine::Md5Digest key = GSK(file);
+    engine::AesCipher& cipher = Cipher();
+    cipher.SetKey(key);
+    cipher.SetIV(key);
+    cipher.EncryptInPlace(_buffer);
     // The new file is whole and on disk before any old one goes; a new name
     // equal to the old one simply replaces it.
-    if (!engine::WriteNewFile(file, EncryptData(text, GSK(file)), scratch)) continue;
-    RemoveStoreFiles(directory, file);
-    return file;
+    if (engine::WriteNewFile(file, _buffer, scratch)) {
+      RemoveStoreFiles(directory, file);
+      return file;
+    }
+    if (attempt == kNameAttempts) {
+      throw engine::Error("Save store in " + directory +
+                          " is not written: every scratch file name drawn is taken");
+    }
+    StoreText(doc, store.indented, _buffer);  // to encipher again under the next name
   }
-  throw engine::Error("Save store in " + directory +
-                      " is not written: every scratch file name drawn is taken");
 }
 
 bool Save::SaveData() {

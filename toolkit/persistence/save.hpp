@@ -163,8 +163,6 @@ class Save {
     bool cleared = false;
     /// Written with indentation: the document nests at most a few levels.
     bool indented = true;
-    /// The size of the last text written, reserved for the next.
-    size_t textSize = 0;
   };
 
   static inline bool init = false;
@@ -177,6 +175,9 @@ class Save {
   static std::map<std::string, StoreFile> _saveFiles;
   static inline std::optional<std::string> _identity;
   static inline size_t _maxFileSize = kDefaultMaxStoreFileSize;
+  /// The text of the store being written, enciphered in place; kept from
+  /// write to write (unless large) so that its memory is not mapped afresh.
+  static inline std::vector<uint8_t> _buffer;
 
   static void LoadStore(pugi::xml_document& xml, const std::string& directory, StoreFile& store);
   /// Reads the store file into `xml`; returns its nesting depth. Content
@@ -191,7 +192,7 @@ class Save {
   /// Writes `doc` to a new store file, removes the other store files, and
   /// returns the new file.
   static std::filesystem::path WriteStore(const std::string& directory, const pugi::xml_document& doc,
-                                          StoreFile& store);
+                                          const StoreFile& store);
   [[nodiscard]] static engine::Md5Digest GSK(const std::filesystem::path& file);
   static engine::AesCipher& Cipher();
 
