@@ -141,10 +141,11 @@ bool WriteNewFile(const std::filesystem::path& file, std::span<const uint8_t> by
   bool renamed = false;
   try {
     WriteAll(fd, scratch, bytes);
-    // A new name is put in place before the flush, so that one flush makes
-    // the bytes and the name durable together. A file of that name is only
-    // replaced by flushed bytes; without the no-replace rename (a file
-    // system that lacks it), every write takes that order.
+    // A new name is put in place before the flush: on a journalling file
+    // system one flush then makes the bytes and the name durable together,
+    // and the directory's flush finds little left. An existing file of that
+    // name is only replaced by flushed bytes; without the no-replace rename
+    // (a file system that lacks it), every write takes that order.
     if (::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) {
       renamed = true;
       Sync(fd, file);
