@@ -23,6 +23,7 @@
 /// the template pointing into the copy; run-time listeners stay with the
 /// original.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -115,6 +116,29 @@ class Event {
   /// Replaces the persistent listeners (the scene loader and template copies).
   void SetPersistentListeners(std::vector<PersistentListener> listeners) {
     _persistent = std::move(listeners);
+    _calls.clear();
+    _calls.reserve(_persistent.size());
+    for (const PersistentListener& l : _persistent) {
+      // A target gone already keeps slot 0, whose generation never matches.
+      const Object* target = l.call.target.Get();
+      _calls.push_back({target ? target->HandleSlot() : 0, target ? target->HandleGeneration() : 0,
+                        l.call.self, l.call.operation->call, l.dynamic ? nullptr : &l.call.argument.value,
+                        &l.call.argument.key});
+    }
+    SkipDestroyedTargets();
+  }
+
+  Event() = default;
+  Event(const Event& other) : _listeners(other._listeners), _nextId(other._nextId) {
+    SetPersistentListeners(other._persistent);
+  }
+  Event& operator=(const Event& other) {
+    if (this != &other) {
+      _listeners = other._listeners;
+      _nextId = other._nextId;
+      SetPersistentListeners(other._persistent);
+    }
+    return *this;
   }
 
   void Invoke(Args... args) const {
@@ -138,21 +162,59 @@ class Event {
     Listener call;
   };
 
+  // What a call needs, packed apart from the listeners' descriptions.
+  struct Call {
+    /// The target's place in the object table, as its handle holds it.
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    void* self = nullptr;
+    /// `Skip` once the target is gone.
+    OperationInfo::Call call = nullptr;
+    /// The constant argument; null for the event's value.
+    const ArgumentValue* value = nullptr;
+    const std::string* key = nullptr;
+  };
+
+  static void Skip(void*, const ArgumentValue&, const std::string&) {}
+
+  // Targets are looked at again only after some object was deleted, so a
+  // call costs no handle read.
+  void SkipDestroyedTargets() const {
+    for (Call& c : _calls) {
+      if (detail::gObjectSlots.data[c.slot].generation != c.generation) c.call = &Skip;
+    }
+    _checkedAt = detail::gObjectDeletions;
+  }
+
   void InvokePersistent(const Args&... args) const {
     ArgumentValue value;
     if constexpr (kDynamicKind != ArgumentKind::None) value = detail::ToArgument(args...);
-    for (const PersistentListener& l : _persistent) {
+    if (_checkedAt != detail::gObjectDeletions) SkipDestroyedTargets();
+    // Persistent listeners are fixed while the event runs.
+    const Call* const begin = _calls.data();
+    const Call* const end = begin + _calls.size();
+    for (const Call* at = begin; at != end; ++at) {
+      const Call& c = *at;
       try {
-        l.dynamic ? l.call.Invoke(value) : l.call.Invoke();
+        if constexpr (kDynamicKind == ArgumentKind::None) {
+          c.call(c.self, *c.value, *c.key);
+        } else {
+          c.call(c.self, c.value != nullptr ? *c.value : value, *c.key);
+        }
       } catch (const std::exception& error) {
-        detail::ReportListenerError(l, error.what());
+        detail::ReportListenerError(_persistent[at - begin], error.what());
       } catch (...) {
-        detail::ReportListenerError(l, "unknown error");
+        detail::ReportListenerError(_persistent[at - begin], "unknown error");
       }
+      // A listener deleted objects (a load now): the rest may be gone.
+      if (_checkedAt != detail::gObjectDeletions) SkipDestroyedTargets();
     }
   }
 
   std::vector<PersistentListener> _persistent;
+  mutable std::vector<Call> _calls;
+  /// `gObjectDeletions` when the targets were last looked at.
+  mutable uint64_t _checkedAt = 0;
   std::vector<Entry> _listeners;
   int _nextId = 0;
 };
