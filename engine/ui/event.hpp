@@ -122,8 +122,7 @@ class Event {
       // A target gone already keeps slot 0, whose generation never matches.
       const Object* target = l.call.target.Get();
       _calls.push_back({target ? target->HandleSlot() : 0, target ? target->HandleGeneration() : 0,
-                        l.call.self, l.call.operation->call, l.dynamic ? nullptr : &l.call.argument.value,
-                        &l.call.argument.key});
+                        l.call.self, l.call.operation->call, &l.call.argument, l.dynamic});
     }
     SkipDestroyedTargets();
   }
@@ -170,9 +169,9 @@ class Event {
     void* self = nullptr;
     /// `Skip` once the target is gone.
     OperationInfo::Call call = nullptr;
-    /// The constant argument; null for the event's value.
-    const ArgumentValue* value = nullptr;
-    const std::string* key = nullptr;
+    const OperationArgument* argument = nullptr;
+    /// Takes the event's value instead of the constant one.
+    bool dynamic = false;
   };
 
   static void Skip(void*, const ArgumentValue&, const std::string&) {}
@@ -190,6 +189,7 @@ class Event {
     ArgumentValue value;
     if constexpr (kDynamicKind != ArgumentKind::None) value = detail::ToArgument(args...);
     if (_checkedAt != detail::gObjectDeletions) SkipDestroyedTargets();
+    uint64_t checkedAt = _checkedAt;
     // Persistent listeners are fixed while the event runs.
     const Call* const begin = _calls.data();
     const Call* const end = begin + _calls.size();
@@ -197,9 +197,9 @@ class Event {
       const Call& c = *at;
       try {
         if constexpr (kDynamicKind == ArgumentKind::None) {
-          c.call(c.self, *c.value, *c.key);
+          c.call(c.self, c.argument->value, c.argument->key);
         } else {
-          c.call(c.self, c.value != nullptr ? *c.value : value, *c.key);
+          c.call(c.self, c.dynamic ? value : c.argument->value, c.argument->key);
         }
       } catch (const std::exception& error) {
         detail::ReportListenerError(_persistent[at - begin], error.what());
@@ -207,7 +207,10 @@ class Event {
         detail::ReportListenerError(_persistent[at - begin], "unknown error");
       }
       // A listener deleted objects (a load now): the rest may be gone.
-      if (_checkedAt != detail::gObjectDeletions) SkipDestroyedTargets();
+      if (checkedAt != detail::gObjectDeletions) {
+        SkipDestroyedTargets();
+        checkedAt = _checkedAt;
+      }
     }
   }
 
