@@ -12,6 +12,7 @@
 
 #include "engine/core/handle.hpp"
 #include "engine/routines/routine.hpp"
+#include "toolkit/core/game_actions_hierarchy.hpp"
 
 namespace engine {
 class Animator;
@@ -27,7 +28,7 @@ class DataEnum_Animation;
 class DataEnum_Animation_Delayed;
 class DataEnum_Animation_RandomDelayed;
 
-class GameActions {
+class GameActions : public GameActionsHierarchy {
  public:
   using Callback = std::function<void()>;
   /// The objects handed to a callback that takes data.
