@@ -18,9 +18,8 @@ engine::Routine Extensions_Animator::WaitUntilOrAnimationEnd(engine::Handle<engi
   engine::Animator* animator = a.Get();
   if (animator == nullptr) co_return;
   const float end = engine::Time::time() + animator->GetCurrentAnimatorStateInfo(layerIndex).length;
-  co_await engine::WaitUntil{[end, predicate = std::move(predicate)] {
-    return (predicate && predicate()) || engine::Time::time() >= end;
-  }};
+  // Tested here and then once per frame, as a predicate wait would be.
+  while (!(predicate && predicate()) && engine::Time::time() < end) co_await engine::NextFrame{};
 }
 
 }  // namespace Oskavel::Tools::Extensions
