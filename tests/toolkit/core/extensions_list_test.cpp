@@ -20,6 +20,16 @@ using Oskavel::Tools::Extensions::Extensions_IEnumerable;
 using Oskavel::Tools::Extensions::Extensions_IList;
 using Oskavel::Tools::Extensions::Extensions_object;
 
+/// An indexable list that throws for an index outside it.
+struct Checked {
+  std::vector<int> items;
+  [[nodiscard]] size_t size() const { return items.size(); }
+  int& operator[](size_t i) { return items.at(i); }
+  const int& operator[](size_t i) const { return items.at(i); }
+  [[nodiscard]] auto begin() const { return items.begin(); }
+  [[nodiscard]] auto end() const { return items.end(); }
+};
+
 TEST(Extensions_IList, FindsByPredicateAndByValue) {
   const std::vector<int> list{4, 7, 0, 7};
   struct Case {
@@ -76,9 +86,9 @@ TEST(Extensions_IList, SwapIgnoresIndicesOutsideTheList) {
   };
   for (const Case& c : {Case{0, 2, {3, 2, 1}}, Case{1, 1, {1, 2, 3}}, Case{-1, 0, {1, 2, 3}},
                         Case{0, 3, {1, 2, 3}}, Case{3, 3, {1, 2, 3}}}) {
-    std::vector<int> list{1, 2, 3};
-    Extensions_IList::Swap(list, c.i, c.j);
-    EXPECT_EQ(list, c.want) << c.i << ", " << c.j;
+    Checked list{{1, 2, 3}};
+    EXPECT_NO_THROW(Extensions_IList::Swap(list, c.i, c.j)) << c.i << ", " << c.j;
+    EXPECT_EQ(list.items, c.want) << c.i << ", " << c.j;
   }
 }
 
@@ -109,6 +119,7 @@ TEST_F(RandomPick, DrawsEveryIndexAndGivesTheDefaultForAnEmptyList) {
   for (int i = 0; i < 200; ++i) drawn.insert(Extensions_IList::GetRandom(list));
   EXPECT_EQ(drawn, (std::set<std::string>{"a", "b", "c"}));
   EXPECT_EQ(Extensions_IList::GetRandom(std::vector<std::string>{}), "");
+  EXPECT_EQ(Extensions_IList::GetRandom(Checked{}), 0) << "no element is read";
   EXPECT_EQ(Extensions_IList::GetRandom(std::vector<engine::GameObject*>{}), nullptr);
 }
 
