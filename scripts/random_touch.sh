@@ -24,8 +24,9 @@ fi
 scenes=$(python3 -c 'import json; print(" ".join(json.load(open("content/build.json"))["scenes"]))')
 logs=build/asan/random_touch
 mkdir -p "$logs"
-# A small quarantine keeps freed memory from reading as growth.
-export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:abort_on_error=0:${ASAN_OPTIONS:-}
+# A 1 MB quarantine (freed memory kept poisoned to catch late uses) keeps
+# the filling quarantine from reading as growth (16 MB reads as 10-13%).
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=1:abort_on_error=0:${ASAN_OPTIONS:-}
 export UBSAN_OPTIONS=print_stacktrace=1:${UBSAN_OPTIONS:-}
 failed=0
 for scene in $scenes; do
