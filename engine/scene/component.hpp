@@ -90,7 +90,8 @@ class Component : public Object {
   /// (`WorldHash`, world_hash.hpp); the object's name, active flag and pose
   /// and its rigid body's motion are hashed already. Default: nothing. Add
   /// only state that follows from the run (not pointers or instance ids), in
-  /// a fixed order.
+  /// a fixed order, for example
+  /// `hash.Add(_deaths).Add(_checkpoint ? _checkpoint->name() : "").Add(_state);`
   virtual void HashState(StateHasher& hash) const {}
 
  protected:

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/math.hpp"
 
@@ -30,6 +31,9 @@ class StateHasher {
   StateHasher& Add(std::string_view text);
   /// Without this, a string literal would pick the `bool` overload.
   StateHasher& Add(const char* text) { return Add(std::string_view(text)); }
+  /// An enumeration by its underlying value.
+  template <class E>
+  requires std::is_enum_v<E> StateHasher& Add(E value) { return Add(static_cast<int64_t>(value)); }
 
   [[nodiscard]] uint64_t value() const { return _value; }
 
