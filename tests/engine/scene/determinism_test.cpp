@@ -9,6 +9,7 @@
 #include "engine/app/source_tree.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/input/random_touch_input_source.hpp"
 #include "engine/input/recording_input_source.hpp"
 #include "engine/physics/physics_components.hpp"
 #include "engine/render/screen.hpp"
@@ -81,21 +82,41 @@ TEST_F(Determinism, ARecordingReplayedTwiceGivesTheSameWorld) {
   EXPECT_GT(std::fabs(engine::GameObject::Find("Ball 5")->transform().position().y - 4.0f), 0.5f);
 }
 
-uint64_t PlayRoadTap(int frames) {
+uint64_t PlayDemo(const std::string& scene, std::unique_ptr<engine::InputSource> source, int frames) {
   engine::Screen::SetSize(1280, 720);  // the recording's screen
   engine::World world({.contentRoot = engine::SourceDir() / "content"});
-  world.GetSystem<engine::InputSystem>()->SetSource(std::make_unique<engine::RecordingInputSource>(
-      engine::SourceDir() / "content/recordings/road_tap.json"));
-  world.scenes().LoadSceneNow("Road");
+  world.GetSystem<engine::InputSystem>()->SetSource(std::move(source));
+  world.scenes().LoadSceneNow(scene);
   for (int i = 0; i < frames; ++i) world.Frame(1.0f / 60.0f);
   return engine::WorldHash(world);
 }
 
+uint64_t PlayRoadTap() {
+  return PlayDemo("Road",
+                  std::make_unique<engine::RecordingInputSource>(engine::SourceDir() /
+                                                                 "content/recordings/road_tap.json"),
+                  180);
+}
+
+uint64_t PlayRandomTouches(uint64_t seed) {
+  return PlayDemo("Playback",
+                  std::make_unique<engine::RandomTouchInputSource>(seed, engine::Vector2Int{1280, 720}), 600);
+}
+
 TEST(DemoDeterminism, TheRoadTapReplayedTwiceInOneProcessGivesTheSameHash) {
   engine::LogCapture log;
-  const uint64_t first = PlayRoadTap(180);
-  EXPECT_EQ(PlayRoadTap(180), first);
+  const uint64_t first = PlayRoadTap();
+  EXPECT_EQ(PlayRoadTap(), first);
   EXPECT_TRUE(log.Contains("Press PushButton")) << log.Text();
+  EXPECT_FALSE(log.ContainsError("")) << log.Text();
+}
+
+TEST(DemoDeterminism, RandomTouchesFromOneSeedGiveOneHash) {
+  engine::LogCapture log;
+  const uint64_t first = PlayRandomTouches(5);
+  EXPECT_EQ(PlayRandomTouches(5), first);
+  EXPECT_TRUE(log.Contains("Tap Tapper")) << "the touches reach the game";
+  EXPECT_NE(PlayRandomTouches(6), first);
   EXPECT_FALSE(log.ContainsError("")) << log.Text();
 }
 
