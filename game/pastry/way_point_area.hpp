@@ -33,6 +33,8 @@ class WayPoint_Area : public engine::MonoBehaviour, public IResetable {
   std::vector<engine::Handle<engine::Component>> toResetOnDeath;
 
   void OnTriggerEnter(engine::Collider& other) override;
+  /// The world hash takes the number of live registrations.
+  void HashState(engine::StateHasher& hash) const override;
 
   static void Describe(engine::Fields<WayPoint_Area>& f);
 };
