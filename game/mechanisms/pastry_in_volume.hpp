@@ -1,10 +1,13 @@
 #pragma once
 /// `PastryInVolume`: the pastry's colliders (tag "base") inside one trigger
-/// volume, kept from their enter or stay call-back to their exit. A collider
-/// that is disabled, or whose object is inactive, counts as gone at once (its
-/// exit follows with the next physics step), so a dead or hidden pastry is
-/// never acted on. Switching the pastry's collider inside the volume gives an
-/// exit of one and an entry of the other: the pastry stays inside throughout.
+/// volume, kept from their enter or stay call-back to their exit. The engine
+/// reports a disabled collider's exit only with the next physics step; until
+/// then a collider counts as gone at once when its object is inactive (a
+/// hidden pastry) or when it and every other collider of its object are
+/// disabled (a dead pastry). A collider disabled while another one of its
+/// object is enabled (the pastry switching colliders inside the volume, which
+/// gives an exit of one and an entry of the other) keeps the pastry inside
+/// until its exit, so the switch leaves no gap.
 
 #include <algorithm>
 #include <vector>
@@ -27,12 +30,19 @@ class PastryInVolume {
   void Left(engine::Collider& other) { std::erase(_inside, engine::Handle<engine::Collider>(&other)); }
   /// The object of the first pastry collider still inside; none when none.
   [[nodiscard]] engine::GameObject* object() {
-    std::erase_if(_inside,
-                  [](const engine::Handle<engine::Collider>& c) { return !c || !c->isActiveAndEnabled(); });
+    std::erase_if(_inside, [](const engine::Handle<engine::Collider>& c) { return Gone(c.Get()); });
     return _inside.empty() ? nullptr : &_inside.front()->gameObject();
   }
 
  private:
+  static bool Gone(const engine::Collider* c) {
+    if (c == nullptr || !c->gameObject().activeInHierarchy()) return true;
+    if (c->enabled()) return false;
+    for (const engine::Collider* other : c->gameObject().GetComponents<engine::Collider>()) {
+      if (other->enabled()) return false;
+    }
+    return true;
+  }
   std::vector<engine::Handle<engine::Collider>> _inside;
 };
 
