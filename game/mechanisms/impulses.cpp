@@ -1,5 +1,6 @@
 #include "game/mechanisms/impulses.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/log.hpp"
@@ -44,8 +45,14 @@ void Slider_impulse::Describe(engine::Fields<Slider_impulse>& f) {
 
 void Slider_impulse::OnTriggerEnter(engine::Collider& other) {
   const engine::Vector3 forward = transform().forward();
+  // One decimal; a value that rounds to zero prints without a sign.
+  const auto tenth = [](float v) {
+    const float r = std::round(v * 10) / 10;
+    return r == 0 ? 0.0 : static_cast<double>(r);
+  };
   char text[96];
-  std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", forward.x, forward.y, forward.z);
+  std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", tenth(forward.x), tenth(forward.y),
+                tenth(forward.z));
   engine::Log::Info(text);
   if (!other.CompareTag("base")) return;
   if (auto* body = other.GetComponent<engine::Rigidbody>()) {
