@@ -19,8 +19,7 @@ void DescribeDrive(engine::Fields<T>& f) {
   f.Add("scrollingUV", &T::scrollingUV)
       .Add("endPoint", &T::endPoint)
       .Add("speedMax", &T::speedMax)
-      .Add("speedDropBySecond", &T::speedDropBySecond)
-      .Add("speed", &T::speed);
+      .Add("speedDropBySecond", &T::speedDropBySecond);
 }
 
 }  // namespace
