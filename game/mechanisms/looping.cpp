@@ -64,9 +64,8 @@ void Looping::OnTriggerEnter(engine::Collider& other) {
       if (checkpoint != nullptr) checkpoint->Register(this);
     }
   }
-  if (engine::MeshRenderer* mesh = engine::Require(*this, meshRenderer, "meshRenderer")) {
-    mesh->SetSharedMaterial(_displacement);
-  }
+  engine::MeshRenderer* mesh = engine::Require(*this, meshRenderer, "meshRenderer");
+  if (mesh != nullptr && _displacement != nullptr) mesh->SetSharedMaterial(_displacement);
   // The object that carries the pastry, not its carrier's root.
   Base* carried = other.gameObject().GetComponentInParent<Base>();
   engine::GameObject& obj = carried != nullptr ? carried->gameObject() : other.gameObject();
