@@ -82,7 +82,9 @@ class Collision {
   Handle<Transform> transform;
   /// Empty in exit call-backs.
   std::vector<CollisionContact> contacts;
-  /// This side's velocity minus the other side's at the first contact (m/s).
+  /// This side's velocity minus the other side's at the first contact (m/s),
+  /// at the moment `PhysicsEvent::relativeVelocity` describes: the impact in
+  /// an enter, before the solver resolved it.
   Vector3 relativeVelocity{0, 0, 0};
   /// Total impulse the solver applied to this side in the step (N·s).
   Vector3 impulse{0, 0, 0};
