@@ -94,6 +94,12 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   collider._world = nullptr;
 }
 
+void PhysicsWorld::QueueMove(Rigidbody& body) {
+  if (body._moveQueued) return;
+  body._moveQueued = true;
+  _moves.push_back(&body);
+}
+
 void PhysicsWorld::ExitNow(ColliderId id) {
   for (const ColliderPair& pair : _scene.TouchingPairs(id)) {
     Pending p;
@@ -133,6 +139,15 @@ void PhysicsWorld::FixedStep(World& world, float step) {
     b->transform().SetPositionAndRotation(moved.position, moved.rotation);
     b->_transformVersion = b->transform().version();
   }
+  for (const Handle<Rigidbody>& h : _moves) {
+    Rigidbody* b = h.Get();
+    if (b == nullptr) continue;
+    b->_moveQueued = false;
+    if (!b->_body) continue;
+    b->transform().SetPositionAndRotation(_scene.BodyPosition(b->_body), _scene.BodyRotation(b->_body));
+    b->_transformVersion = b->transform().version();
+  }
+  _moves.clear();
   Gather();
 }
 
