@@ -189,20 +189,6 @@ void PhysicsWorld::AfterFixedStep(World& world) {
   for (const Pending& p : pending) Deliver(p);
 }
 
-namespace {
-
-// The engine's own components that have no physics call-backs.
-bool Silent(const Component& c) {
-  static const ComponentType* const kSilent[] = {
-      &ComponentType::Of<Transform>(),       &ComponentType::Of<Rigidbody>(),
-      &ComponentType::Of<BoxCollider>(),     &ComponentType::Of<SphereCollider>(),
-      &ComponentType::Of<CapsuleCollider>(), &ComponentType::Of<MeshCollider>()};
-  const ComponentType* type = &c.type();
-  return std::find(std::begin(kSilent), std::end(kSilent), type) != std::end(kSilent);
-}
-
-}  // namespace
-
 void PhysicsWorld::Deliver(const Pending& p) const {
   Collider* const colliders[2] = {p.a.collider.Get(), p.b.collider.Get()};
   if (colliders[0] == nullptr || colliders[1] == nullptr) return;
@@ -254,7 +240,7 @@ void PhysicsWorld::Deliver(const Pending& p) const {
       const size_t count = target->components().size();
       for (size_t i = 0; i < count; ++i) {
         Component* c = target->components()[i].get();
-        if (Silent(*c)) continue;
+        if (!c->type().hasPhysicsCallbacks) continue;
         fill();
         _world.Invoke(*c, name, [&] {
           if (p.trigger) {

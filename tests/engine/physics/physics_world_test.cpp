@@ -33,6 +33,18 @@ class Listener : public engine::Component {
 };
 TUMBO_COMPONENT(Listener, "Tests.PhysicsListener");
 
+/// Hears exits only through its base.
+class ExitCounter : public engine::Component {
+ public:
+  int exits = 0;
+  void OnTriggerExit(engine::Collider&) override { ++exits; }
+};
+class InheritedListener : public ExitCounter {
+ public:
+  static void Describe(engine::Fields<InheritedListener>&) {}
+};
+TUMBO_COMPONENT(InheritedListener, "Tests.InheritedPhysicsListener");
+
 class PhysicsWorldTest : public tumbo_test::WorldTest {
  protected:
   engine::GameObject* Box(const char* name, Vector3 position, Vector3 size, bool trigger = false) {
@@ -104,6 +116,17 @@ TEST_F(PhysicsWorldTest, ColliderDisabledOrDestroyedInsideAVolumeExits) {
     EXPECT_EQ(inVolume->lastOther, "ball") << static_cast<int>(how);
     EXPECT_EQ(inVolume->triggerEnter, 1) << static_cast<int>(how);
   }
+}
+
+TEST_F(PhysicsWorldTest, ACallBackInheritedFromABaseIsCalled) {
+  engine::GameObject* volume = Box("volume", {0, 0, 0}, {4, 4, 4}, true);
+  auto* listener = volume->AddComponent<InheritedListener>();
+  engine::GameObject* ball = Ball("ball", {0, 0, 0}, {0, 0, 0});
+  ball->GetComponent<engine::Rigidbody>()->useGravity = false;
+  Steps(2);
+  ball->SetActive(false);
+  Steps(2);
+  EXPECT_EQ(listener->exits, 1);
 }
 
 TEST_F(PhysicsWorldTest, ChildColliderNotifiesTheBodyObjectToo) {
