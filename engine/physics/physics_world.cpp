@@ -193,16 +193,28 @@ void PhysicsWorld::Deliver(const Pending& p) const {
   Collider* const colliders[2] = {p.a.collider.Get(), p.b.collider.Get()};
   if (colliders[0] == nullptr || colliders[1] == nullptr) return;
   Rigidbody* const bodies[2] = {p.a.rigidbody.Get(), p.b.rigidbody.Get()};
+  // Each side tells its collider's object, and its body's when that is another.
+  GameObject* told[2][2] = {{&colliders[0]->gameObject(), nullptr}, {&colliders[1]->gameObject(), nullptr}};
+  bool listened = false;
+  for (int s = 0; s < 2; ++s) {
+    if (bodies[s] != nullptr && &bodies[s]->gameObject() != told[s][0]) told[s][1] = &bodies[s]->gameObject();
+    for (const GameObject* target : told[s]) {
+      if (target == nullptr) continue;
+      for (const auto& c : target->components()) listened |= c->type().hasPhysicsCallbacks;
+    }
+  }
+  // With no listener on any side, no call-back could add one either.
+  if (!listened) return;
   struct Side {
     int self;
     int other;
     float sign;
   };
   const Side sides[2] = {{0, 1, 1.0f}, {1, 0, -1.0f}};
-  const char* names[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
-                             {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
+  static constexpr const char* kNames[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
+                                               {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
   const int phase = p.phase == ContactPhase::Enter ? 0 : (p.phase == ContactPhase::Stay ? 1 : 2);
-  const char* name = names[p.trigger ? 0 : 1][phase];
+  const char* name = kNames[p.trigger ? 0 : 1][phase];
   static const PhysicsEvent kNoContacts;
   const std::vector<PhysicsEvent>& events = _scene.Events();
   const bool current =
@@ -212,10 +224,6 @@ void PhysicsWorld::Deliver(const Pending& p) const {
   for (const Side& side : sides) {
     Collider* self = colliders[side.self];
     Collider* other = colliders[side.other];
-    GameObject* targets[2] = {&self->gameObject(), nullptr};
-    if (Rigidbody* rb = bodies[side.self]; rb != nullptr && &rb->gameObject() != &self->gameObject()) {
-      targets[1] = &rb->gameObject();
-    }
     bool filled = false;
     auto fill = [&] {
       if (filled || p.trigger) return;
@@ -232,7 +240,7 @@ void PhysicsWorld::Deliver(const Pending& p) const {
       collision.relativeVelocity = event.relativeVelocity * side.sign;
       collision.impulse = event.impulse * side.sign;
     };
-    for (GameObject* target : targets) {
+    for (GameObject* target : told[side.self]) {
       if (target == nullptr || !target->activeInHierarchy() || target->IsDestroying()) continue;
       // Components added by a call-back are called from the next event on;
       // nothing is deleted during a call-back (destruction waits for the end
