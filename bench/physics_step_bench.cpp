@@ -4,7 +4,7 @@
 // BM_EngineStep: scene objects with Rigidbody and Box/SphereCollider
 // components in a World, run with `World::Frame` (one fixed step a frame):
 // fields and transforms applied, the step, pose write-back, touching pairs
-// and their call-backs.
+// and their delivery (no component here listens, so no call-back runs).
 // BM_BareBulletStep: the same shapes, poses, masses, friction and sleeping
 // thresholds (Bullet's defaults) in a btDiscreteDynamicsWorld with the same
 // broadphase, solver and collision configuration, stepped alone.

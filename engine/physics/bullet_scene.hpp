@@ -69,6 +69,11 @@ struct BodyRecord {
   ObjectOwner owner;
   /// Whether the body was awake when the current step began.
   bool awakeBefore = false;
+  /// Velocities and centre of mass as the step's tick began (kinematic moves
+  /// applied, the solver not yet run): contact velocities are read from these.
+  btVector3 linearBefore{0, 0, 0};
+  btVector3 angularBefore{0, 0, 0};
+  btVector3 centerBefore{0, 0, 0};
   BodyDef def;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;

@@ -158,11 +158,17 @@ Vector3 Rigidbody::worldCenterOfMass() {
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
-  if (const BodyId b = Apply()) _world->scene().MoveBody(b, p, _world->scene().BodyRotation(b));
+  if (const BodyId b = Apply()) {
+    _world->scene().MoveBody(b, p, _world->scene().BodyRotation(b));
+    _world->QueueMove(*this);
+  }
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
-  if (const BodyId b = Apply()) _world->scene().MoveBody(b, _world->scene().BodyPosition(b), q);
+  if (const BodyId b = Apply()) {
+    _world->scene().MoveBody(b, _world->scene().BodyPosition(b), q);
+    _world->QueueMove(*this);
+  }
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {

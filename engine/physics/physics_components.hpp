@@ -10,8 +10,9 @@
 /// or a parent is static. Transforms are read before every step: a kinematic
 /// body moves to its transform's pose during the step (carrying what rests on
 /// it), a dynamic body is teleported when its transform was moved by code, and
-/// moved static colliders are updated; after the step dynamic bodies write
-/// their pose back to their transforms.
+/// moved static colliders are updated; after the step awake dynamic bodies,
+/// and kinematic bodies moved by `MovePosition` or `MoveRotation`, write their
+/// pose back to their transforms.
 
 #include <string>
 #include <vector>
@@ -82,7 +83,9 @@ class Collision {
   Handle<Transform> transform;
   /// Empty in exit call-backs.
   std::vector<CollisionContact> contacts;
-  /// This side's velocity minus the other side's at the first contact (m/s).
+  /// This side's velocity minus the other side's at the first contact (m/s),
+  /// at the moment `PhysicsEvent::relativeVelocity` describes: the impact in
+  /// an enter, before the solver resolved it.
   Vector3 relativeVelocity{0, 0, 0};
   /// Total impulse the solver applied to this side in the step (N·s).
   Vector3 impulse{0, 0, 0};
@@ -131,8 +134,10 @@ class Rigidbody : public Component {
   void SetPosition(Vector3 position);
   void SetRotation(Quaternion rotation);
   [[nodiscard]] Vector3 worldCenterOfMass();
-  /// Kinematic bodies move there during the next step, pushing what is in the
-  /// way; dynamic bodies are teleported.
+  /// Kinematic bodies move there during the next step, pushing and carrying
+  /// what is in the way, and their transform shows the pose after that step;
+  /// dynamic bodies are teleported. A transform moved by code before the step
+  /// takes over from the target.
   void MovePosition(Vector3 position);
   void MoveRotation(Quaternion rotation);
   /// See `PhysicsScene::AddForce`; wakes the body.
@@ -157,6 +162,8 @@ class Rigidbody : public Component {
   BodyDef _applied;
   uint64_t _transformVersion = 0;
   PhysicsWorld* _world = nullptr;
+  /// Listed for a pose write-back after the next step (`MovePosition`).
+  bool _moveQueued = false;
 };
 
 /// Base of the 3D colliders. Enabled with the component.

@@ -90,6 +90,18 @@ btVector3 Factors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConst
   return {HasAll(c, x) ? 0.0f : 1.0f, HasAll(c, y) ? 0.0f : 1.0f, HasAll(c, z) ? 0.0f : 1.0f};
 }
 
+// Keeps each body's velocities as the tick begins: Bullet has set the
+// kinematic velocities of this step's moves, and the solver has not yet
+// resolved the contacts.
+void BeforeTick(btDynamicsWorld* world, btScalar) {
+  for (BodyRecord* b : static_cast<PhysicsScene::Impl*>(world->getWorldUserInfo())->order) {
+    const btRigidBody& rigid = *b->rigid;
+    b->linearBefore = rigid.getLinearVelocity();
+    b->angularBefore = rigid.getAngularVelocity();
+    b->centerBefore = rigid.getCenterOfMassPosition();
+  }
+}
+
 void HashBytes(uint64_t& hash, const void* data, size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < size; ++i) {
@@ -127,6 +139,7 @@ bool FilteringDispatcher::needsResponse(const btCollisionObject* a, const btColl
 PhysicsScene::Impl::Impl(const CollisionMatrix* layers)
     : dispatcher(&config, layers), world(&dispatcher, &broadphase, &solver, &config) {
   gContactAddedCallback = OnContactAdded;
+  world.setInternalTickCallback(BeforeTick, this, true);
   world.setGravity(btVector3(0, -9.81f, 0));
   world.setForceUpdateAllAabbs(false);
 }
@@ -417,19 +430,17 @@ void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::
       ColliderId id;
       bool trigger = false;
       BodyId body;
-      const btRigidBody* rigid = nullptr;
+      const BodyRecord* record = nullptr;
     };
     const bool whole = !o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound();
     auto side = [&](const btCollisionObject* o, int index) {
       if (whole) {
         const ObjectOwner* owner = OwnerOf(o);
-        return owner == nullptr ? Side{}
-                                : Side{owner->single, owner->trigger, owner->bodyId, btRigidBody::upcast(o)};
+        return owner == nullptr ? Side{} : Side{owner->single, owner->trigger, owner->bodyId, owner->body};
       }
       const ColliderRecord* c = Resolve(o, index);
       if (c == nullptr) return Side{};
-      return Side{c->id, c->owner.trigger, c->owner.bodyId,
-                  c->body != nullptr ? c->body->rigid.get() : nullptr};
+      return Side{c->id, c->owner.trigger, c->owner.bodyId, c->body};
     };
     const Side whole0 = whole ? side(o0, -1) : Side{};
     const Side whole1 = whole ? side(o1, -1) : Side{};
@@ -471,9 +482,11 @@ void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::
       const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
       const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
       if (touch->contacts.empty()) {
+        // The points were found before the tick moved the bodies, so they
+        // pair with the velocities and centres of that moment.
         auto velocityAt = [&](const Side& s) {
-          if (s.rigid == nullptr) return btVector3(0, 0, 0);
-          return s.rigid->getVelocityInLocalPoint(at - s.rigid->getCenterOfMassPosition());
+          if (s.record == nullptr) return btVector3(0, 0, 0);
+          return s.record->linearBefore + s.record->angularBefore.cross(at - s.record->centerBefore);
         };
         touch->relativeVelocity = FromBt(velocityAt(a) - velocityAt(b));
         touch->contacts.reserve(manifold->getNumContacts());

@@ -27,10 +27,11 @@
 ///   tested and exit when they part; dynamic bodies sleep as Bullet's
 ///   defaults allow (slower than 0.8 m/s and 1 rad/s for 2 s, together with
 ///   all they touch) and wake when anything moves them (a force, a velocity,
-///   a pose, a touching awake body). A solid pair whose sides all slept
-///   through a step (or are static) keeps touching without being tested
-///   again and gives no stay until one of them wakes; a trigger's pairs stay
-///   every step.
+///   a pose, a touching awake body); one resting on a solid kinematic body
+///   never sleeps, so it rides along as soon as that body moves. A solid
+///   pair whose sides all slept through a step (or are static) keeps
+///   touching without being tested again and gives no stay until one of
+///   them wakes; a trigger's pairs stay every step.
 /// - Queries see the scene as the last step left it plus every collider added
 ///   or moved since. Layer masks filter each collider by its own layer.
 ///

@@ -129,7 +129,13 @@ struct PhysicsEvent {
   BodyId bodyA;
   BodyId bodyB;
   std::vector<ContactPoint> contacts;
-  /// Velocity of `a` at the first contact point minus that of `b` (m/s).
+  /// Velocity of `a`'s material at the first contact point minus that of
+  /// `b`'s (m/s), from the velocities both bodies had as the step began: after
+  /// the kinematic moves of the step had set their bodies' velocities, before
+  /// the solver resolved any contact. An enter therefore reads the impact
+  /// velocity (a body landing after a fall of h reads about sqrt(2 g h)
+  /// downwards), and a stay reads how the two were moving into the step (about
+  /// zero for a body at rest on another). A static side counts as still.
   Vector3 relativeVelocity{0, 0, 0};
   /// Sum of the contact impulses along their normals (N·s), towards `a`.
   Vector3 impulse{0, 0, 0};

@@ -94,6 +94,12 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   collider._world = nullptr;
 }
 
+void PhysicsWorld::QueueMove(Rigidbody& body) {
+  if (body._moveQueued) return;
+  body._moveQueued = true;
+  _moves.push_back(&body);
+}
+
 void PhysicsWorld::ExitNow(ColliderId id) {
   for (const ColliderPair& pair : _scene.TouchingPairs(id)) {
     Pending p;
@@ -133,6 +139,15 @@ void PhysicsWorld::FixedStep(World& world, float step) {
     b->transform().SetPositionAndRotation(moved.position, moved.rotation);
     b->_transformVersion = b->transform().version();
   }
+  for (const Handle<Rigidbody>& h : _moves) {
+    Rigidbody* b = h.Get();
+    if (b == nullptr) continue;
+    b->_moveQueued = false;
+    if (!b->_body) continue;
+    b->transform().SetPositionAndRotation(_scene.BodyPosition(b->_body), _scene.BodyRotation(b->_body));
+    b->_transformVersion = b->transform().version();
+  }
+  _moves.clear();
   Gather();
 }
 
@@ -174,34 +189,32 @@ void PhysicsWorld::AfterFixedStep(World& world) {
   for (const Pending& p : pending) Deliver(p);
 }
 
-namespace {
-
-// The engine's own components that have no physics call-backs.
-bool Silent(const Component& c) {
-  static const ComponentType* const kSilent[] = {
-      &ComponentType::Of<Transform>(),       &ComponentType::Of<Rigidbody>(),
-      &ComponentType::Of<BoxCollider>(),     &ComponentType::Of<SphereCollider>(),
-      &ComponentType::Of<CapsuleCollider>(), &ComponentType::Of<MeshCollider>()};
-  const ComponentType* type = &c.type();
-  return std::find(std::begin(kSilent), std::end(kSilent), type) != std::end(kSilent);
-}
-
-}  // namespace
-
 void PhysicsWorld::Deliver(const Pending& p) const {
   Collider* const colliders[2] = {p.a.collider.Get(), p.b.collider.Get()};
   if (colliders[0] == nullptr || colliders[1] == nullptr) return;
   Rigidbody* const bodies[2] = {p.a.rigidbody.Get(), p.b.rigidbody.Get()};
+  // Each side tells its collider's object, and its body's when that is another.
+  GameObject* told[2][2] = {{&colliders[0]->gameObject(), nullptr}, {&colliders[1]->gameObject(), nullptr}};
+  bool listened = false;
+  for (int s = 0; s < 2; ++s) {
+    if (bodies[s] != nullptr && &bodies[s]->gameObject() != told[s][0]) told[s][1] = &bodies[s]->gameObject();
+    for (const GameObject* target : told[s]) {
+      if (target == nullptr) continue;
+      for (const auto& c : target->components()) listened |= c->type().hasPhysicsCallbacks;
+    }
+  }
+  // With no listener on any side, no call-back could add one either.
+  if (!listened) return;
   struct Side {
     int self;
     int other;
     float sign;
   };
   const Side sides[2] = {{0, 1, 1.0f}, {1, 0, -1.0f}};
-  const char* names[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
-                             {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
+  static constexpr const char* kNames[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
+                                               {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
   const int phase = p.phase == ContactPhase::Enter ? 0 : (p.phase == ContactPhase::Stay ? 1 : 2);
-  const char* name = names[p.trigger ? 0 : 1][phase];
+  const char* name = kNames[p.trigger ? 0 : 1][phase];
   static const PhysicsEvent kNoContacts;
   const std::vector<PhysicsEvent>& events = _scene.Events();
   const bool current =
@@ -211,10 +224,6 @@ void PhysicsWorld::Deliver(const Pending& p) const {
   for (const Side& side : sides) {
     Collider* self = colliders[side.self];
     Collider* other = colliders[side.other];
-    GameObject* targets[2] = {&self->gameObject(), nullptr};
-    if (Rigidbody* rb = bodies[side.self]; rb != nullptr && &rb->gameObject() != &self->gameObject()) {
-      targets[1] = &rb->gameObject();
-    }
     bool filled = false;
     auto fill = [&] {
       if (filled || p.trigger) return;
@@ -231,7 +240,7 @@ void PhysicsWorld::Deliver(const Pending& p) const {
       collision.relativeVelocity = event.relativeVelocity * side.sign;
       collision.impulse = event.impulse * side.sign;
     };
-    for (GameObject* target : targets) {
+    for (GameObject* target : told[side.self]) {
       if (target == nullptr || !target->activeInHierarchy() || target->IsDestroying()) continue;
       // Components added by a call-back are called from the next event on;
       // nothing is deleted during a call-back (destruction waits for the end
@@ -239,7 +248,7 @@ void PhysicsWorld::Deliver(const Pending& p) const {
       const size_t count = target->components().size();
       for (size_t i = 0; i < count; ++i) {
         Component* c = target->components()[i].get();
-        if (Silent(*c)) continue;
+        if (!c->type().hasPhysicsCallbacks) continue;
         fill();
         _world.Invoke(*c, name, [&] {
           if (p.trigger) {

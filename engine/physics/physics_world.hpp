@@ -7,7 +7,8 @@
 ///  1. bodies and colliders apply their changed fields and read their
 ///     transforms (see physics_components.hpp);
 ///  2. the simulation advances one step of the fixed step's length;
-///  3. awake dynamic bodies write their pose to their transforms;
+///  3. awake dynamic bodies, and kinematic bodies that `MovePosition` or
+///     `MoveRotation` moved, write their pose to their transforms;
 ///  4. the step's events are gathered, with handles, into one sorted array.
 /// Then, in `AfterFixedStep`, the events are delivered in that order:
 /// trigger enter, stay and exit call the components' `OnTriggerEnter/Stay/
@@ -59,6 +60,8 @@ class PhysicsWorld : public WorldSystem {
   void RemoveBody(Rigidbody& body);
   ColliderId AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
+  /// Writes the body's pose to its transform after the next step.
+  void QueueMove(Rigidbody& body);
 
  private:
   struct Entry {
@@ -86,6 +89,8 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Handle<Rigidbody>> _bodyList;
   std::vector<Handle<Collider>> _colliderList;
   std::vector<Pending> _pending;
+  /// Bodies to write back after the next step besides the moved dynamic ones.
+  std::vector<Handle<Rigidbody>> _moves;
   /// A body or collider left since the maps were last pruned.
   bool _removed = false;
 };

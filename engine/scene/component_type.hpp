@@ -1,7 +1,7 @@
 #pragma once
 /// The registry of component types. Each type has a dotted name (scene files
 /// may use it or its last segment when that is unique), a factory, its field
-/// list and which per-frame and activation call-backs it overrides.
+/// list and which per-frame, activation and physics call-backs it overrides.
 ///
 ///     TUMBO_COMPONENT(Oskavel::TumboKruffel::Base, "Oskavel.TumboKruffel.Base");
 
@@ -33,6 +33,10 @@ struct ComponentType {
   /// error guard) for types that keep the base's empty one.
   bool hasOnEnable = false;
   bool hasOnDisable = false;
+  /// One of OnCollisionEnter/Stay/Exit or OnTriggerEnter/Stay/Exit is
+  /// overridden: physics event delivery skips components of types that keep
+  /// the base's empty ones.
+  bool hasPhysicsCallbacks = false;
 
   /// The record of T, made on first use (registered or not).
   template <class T>
@@ -69,6 +73,13 @@ const ComponentType& ComponentType::Of() {
     t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
     t.hasOnEnable = !std::is_same_v<decltype(&T::OnEnable), decltype(&Component::OnEnable)>;
     t.hasOnDisable = !std::is_same_v<decltype(&T::OnDisable), decltype(&Component::OnDisable)>;
+    t.hasPhysicsCallbacks =
+        !std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)> ||
+        !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)> ||
+        !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)> ||
+        !std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+        !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>;
     return t;
   }();
   return type;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace engine {
 namespace {
@@ -170,6 +173,65 @@ TEST(PhysicsScene, FallingBodyFallsUnderGravity) {
   for (int i = 0; i < 50; ++i) scene.Step(kStep);
   EXPECT_NEAR(scene.BodyPosition(body).y, 10 - 0.5f * 9.81f, 0.15f);
   EXPECT_NEAR(scene.Velocity(body).y, -9.81f, 0.05f);
+}
+
+// The first event of the pair in that phase, if any.
+std::optional<PhysicsEvent> EventOf(const std::vector<PhysicsEvent>& events, ColliderId a, ColliderId b,
+                                    ContactPhase phase) {
+  for (const PhysicsEvent& e : events) {
+    if (e.pair.a == a && e.pair.b == b && e.phase == phase) return e;
+  }
+  return std::nullopt;
+}
+
+TEST(PhysicsScene, ALandingReadsTheSpeedOfItsFallAndRestingStaysReadStill) {
+  constexpr float kGravity = 9.81f;
+  for (ShapeType shape : {ShapeType::Box, ShapeType::Sphere}) {
+    for (float height : {0.1f, 0.5f, 2.0f, 8.5f}) {
+      const std::string label =
+          (shape == ShapeType::Box ? "box from " : "ball from ") + std::to_string(height);
+      PhysicsScene scene;
+      const ColliderId floor = scene.CreateCollider(Box({0, -0.5f, 0}, {10, 1, 10}));
+      // The unit box and ball hang with their lowest point `height` above the floor.
+      const BodyId body = scene.CreateBody({.position = {0, 0.5f + height, 0}});
+      const ColliderId falling = scene.CreateCollider({.shape = shape, .body = body});
+      std::optional<PhysicsEvent> landing;
+      for (int i = 0; i < 200 && !landing; ++i) {
+        scene.Step(kStep);
+        landing = EventOf(scene.Events(), floor, falling, ContactPhase::Enter);
+      }
+      ASSERT_TRUE(landing.has_value()) << label;
+      // The floor is `a`: its velocity minus the falling body's points up.
+      // Fixed steps land up to one step of gravity off the exact speed.
+      EXPECT_NEAR(landing->relativeVelocity.y, std::sqrt(2 * kGravity * height), kGravity * kStep) << label;
+      EXPECT_NEAR(landing->relativeVelocity.x, 0, 1e-3f) << label;
+      EXPECT_NEAR(landing->relativeVelocity.z, 0, 1e-3f) << label;
+      std::optional<PhysicsEvent> stay;
+      for (int i = 0; i < 40; ++i) {
+        scene.Step(kStep);
+        stay = EventOf(scene.Events(), floor, falling, ContactPhase::Stay);
+      }
+      ASSERT_TRUE(stay.has_value()) << label;
+      EXPECT_LT(Magnitude(stay->relativeVelocity), 0.05f) << "at rest: " << label;
+    }
+  }
+}
+
+TEST(PhysicsScene, AKinematicMoveStrikesWithItsOwnSpeed) {
+  PhysicsScene scene;
+  const BodyId pusher = scene.CreateBody({.type = BodyType::Kinematic});
+  const ColliderId face = scene.CreateCollider(Box({0, 0, 0}, {1, 1, 1}, pusher));
+  const BodyId ball = scene.CreateBody({.position = {2, 0, 0}, .useGravity = false});
+  const ColliderId struck = scene.CreateCollider(Sphere({0, 0, 0}, 0.5f, ball));
+  std::optional<PhysicsEvent> hit;
+  for (int i = 1; i <= 50 && !hit; ++i) {
+    scene.MoveBody(pusher, {i * 2 * kStep, 0, 0}, {1, 0, 0, 0});
+    scene.Step(kStep);
+    hit = EventOf(scene.Events(), face, struck, ContactPhase::Enter);
+  }
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->relativeVelocity.x, 2, 0.01f) << "the pusher's 2 m/s against a ball at rest";
+  EXPECT_GT(scene.Velocity(ball).x, 1) << "and the ball was pushed";
 }
 
 TEST(PhysicsScene, ForceModes) {

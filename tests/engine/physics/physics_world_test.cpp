@@ -33,6 +33,18 @@ class Listener : public engine::Component {
 };
 TUMBO_COMPONENT(Listener, "Tests.PhysicsListener");
 
+/// Hears exits only through its base.
+class ExitCounter : public engine::Component {
+ public:
+  int exits = 0;
+  void OnTriggerExit(engine::Collider&) override { ++exits; }
+};
+class InheritedListener : public ExitCounter {
+ public:
+  static void Describe(engine::Fields<InheritedListener>&) {}
+};
+TUMBO_COMPONENT(InheritedListener, "Tests.InheritedPhysicsListener");
+
 class PhysicsWorldTest : public tumbo_test::WorldTest {
  protected:
   engine::GameObject* Box(const char* name, Vector3 position, Vector3 size, bool trigger = false) {
@@ -106,6 +118,17 @@ TEST_F(PhysicsWorldTest, ColliderDisabledOrDestroyedInsideAVolumeExits) {
   }
 }
 
+TEST_F(PhysicsWorldTest, ACallBackInheritedFromABaseIsCalled) {
+  engine::GameObject* volume = Box("volume", {0, 0, 0}, {4, 4, 4}, true);
+  auto* listener = volume->AddComponent<InheritedListener>();
+  engine::GameObject* ball = Ball("ball", {0, 0, 0}, {0, 0, 0});
+  ball->GetComponent<engine::Rigidbody>()->useGravity = false;
+  Steps(2);
+  ball->SetActive(false);
+  Steps(2);
+  EXPECT_EQ(listener->exits, 1);
+}
+
 TEST_F(PhysicsWorldTest, ChildColliderNotifiesTheBodyObjectToo) {
   Box("volume", {0, 0, 0}, {4, 4, 4}, true);
   engine::GameObject* body = world().CreateGameObject("body");
@@ -134,6 +157,77 @@ TEST_F(PhysicsWorldTest, KinematicPlatformFollowsItsTransformAndCarries) {
   }
   EXPECT_NEAR(platform->GetComponent<engine::Rigidbody>()->position().y, 1.0f, 1e-4f);
   EXPECT_NEAR(crate->transform().position().y, 1.6f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, KinematicBodiesMovedByCodeArriveAtTheNextStepCarryPushAndTrigger) {
+  struct Case {
+    const char* how;
+    void (*move)(engine::Rigidbody& body, Vector3 to);
+  };
+  const Case cases[] = {
+      {"MovePosition", [](engine::Rigidbody& body, Vector3 to) { body.MovePosition(to); }},
+      {"transform", [](engine::Rigidbody& body, Vector3 to) { body.transform().SetPosition(to); }},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    Box("floor", {0, -0.5f, 0}, {60, 1, 20});
+    auto kinematic = [&](const char* name, Vector3 at, Vector3 size, bool trigger) {
+      auto* body = Box(name, at, size, trigger)->AddComponent<engine::Rigidbody>();
+      body->isKinematic = true;
+      return body;
+    };
+    auto crate = [&](const char* name, Vector3 at) {
+      engine::GameObject* o = Box(name, at, {1, 1, 1});
+      o->AddComponent<engine::Rigidbody>();
+      return o;
+    };
+    // A lift under a rider, a pusher beside a crate, a gate (a trigger)
+    // that passes over a guest.
+    engine::Rigidbody* lift = kinematic("lift", {0, 0.1f, 0}, {4, 0.2f, 4}, false);
+    engine::GameObject* rider = crate("rider", {0, 0.7f, 0});
+    engine::Rigidbody* pusher = kinematic("pusher", {10, 0.5f, 0}, {1, 1, 1}, false);
+    engine::GameObject* pushed = crate("pushed", {12, 0.5f, 0});
+    engine::Rigidbody* gate = kinematic("gate", {20, 0.5f, 5}, {2, 2, 2}, true);
+    engine::GameObject* guest = crate("guest", {24, 0.5f, 5});
+    auto* onGuest = guest->AddComponent<Listener>();
+    Steps(200);
+    ASSERT_TRUE(pushed->GetComponent<engine::Rigidbody>()->IsSleeping()) << c.how;
+    ASSERT_TRUE(guest->GetComponent<engine::Rigidbody>()->IsSleeping()) << c.how;
+    for (int i = 1; i <= 50; ++i) {
+      c.move(*lift, {0, 0.1f + i * 0.02f, 0});
+      c.move(*pusher, {10 + i * 0.04f, 0.5f, 0});
+      c.move(*gate, {20 + i * 0.16f, 0.5f, 5});
+      Steps(1);
+      if (i == 1) {
+        EXPECT_NEAR(lift->position().y, 0.12f, 1e-5f) << "at the next step: " << c.how;
+        EXPECT_NEAR(lift->transform().position().y, 0.12f, 1e-5f) << "the transform shows it: " << c.how;
+      }
+    }
+    for (engine::Rigidbody* body : {lift, pusher, gate}) {
+      EXPECT_NEAR(engine::Distance(body->transform().position(), body->position()), 0, 1e-5f) << c.how;
+    }
+    EXPECT_NEAR(lift->position().y, 1.1f, 1e-5f) << c.how;
+    EXPECT_NEAR(rider->transform().position().y, 1.7f, 0.05f) << "carried: " << c.how;
+    EXPECT_FALSE(pushed->GetComponent<engine::Rigidbody>()->IsSleeping()) << c.how;
+    EXPECT_GT(pushed->transform().position().x, 12.2f) << "pushed: " << c.how;
+    EXPECT_EQ(onGuest->triggerEnter, 1) << c.how;
+    EXPECT_EQ(onGuest->triggerExit, 1) << c.how;
+    EXPECT_EQ(onGuest->lastOther, "gate") << c.how;
+  }
+}
+
+TEST_F(PhysicsWorldTest, MoveRotationTurnsAKinematicBodyAtTheNextStep) {
+  engine::GameObject* bar = Box("bar", {0, 1, 0}, {4, 0.2f, 0.2f});
+  auto* body = bar->AddComponent<engine::Rigidbody>();
+  body->isKinematic = true;
+  Steps(1);
+  const engine::Quaternion quarter = engine::AngleAxis(90.0f, {0, 1, 0});
+  body->MoveRotation(quarter);
+  Steps(1);
+  EXPECT_NEAR(engine::Angle(body->rotation(), quarter), 0, 0.01f);
+  EXPECT_NEAR(engine::Angle(bar->transform().rotation(), quarter), 0, 0.01f) << "the transform shows it";
+  const engine::Bounds bounds = bar->GetComponent<engine::BoxCollider>()->bounds();
+  EXPECT_NEAR(bounds.extents.z, 2, 1e-3f) << "the collider turned with it";
 }
 
 TEST_F(PhysicsWorldTest, FieldsApplyBeforeTheNextStepAndBeforeMethods) {

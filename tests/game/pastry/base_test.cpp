@@ -64,10 +64,7 @@ TEST_F(Pastry, ImpactSpeedsChooseTheLanding) {
   }
 }
 
-// TODO: enable once the physics world reports a contact's relative velocity
-// at impact; it now reads it after the solver's step, where a body that lands
-// is already at rest (about 0 whatever the fall).
-TEST_F(Pastry, DISABLED_RealFallsOnTheFloorAreLandings) {
+TEST_F(Pastry, RealFallsOnTheFloorAreLandings) {
   struct Case {
     float height;
     Strings played;
