@@ -196,3 +196,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SnapCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(DragPuzzle, LoadsFromASceneFileAndTakesItsOwnBox) {
+  content.Write("scenes/Puzzle.json", R"({"objects": [
+    {"name": "Wall", "position": [2, 0, 0], "components": [{"type": "BoxCollider"}]},
+    {"name": "Piece", "components": [{"type": "BoxCollider"},
+      {"type": "Puzzle_LinearDrag", "axisOfTranslation": [1, 0, 0], "axisOfTouch": [0, 0, -1],
+       "snapOnRelease": true}]}]})");
+  world().scenes().LoadSceneNow("Puzzle", engine::LoadSceneMode::Additive);
+  Step();
+  Puzzle_LinearDrag* piece = nullptr;
+  for (engine::GameObject* o : world().AllObjects()) {
+    if (o->name == "Piece") piece = o->GetComponent<Puzzle_LinearDrag>();
+  }
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->_collider.Get(), piece->GetComponent<engine::BoxCollider>());
+  EXPECT_NEAR(piece->_limitA.x, 1, 1e-3f);
+  EXPECT_EQ(piece->_limitB, Vector3(0, 0, 0));
+  Drag({{0, 0}, {0.8f, 0}});
+  EXPECT_EQ(X(piece), 1.0f) << "snapped on release";
+  EXPECT_NE(engine::FindOperation(*piece, "ComputeLimits"), nullptr);
+}
+
+}  // namespace

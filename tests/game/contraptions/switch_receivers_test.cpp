@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/scene_manager.hpp"
 #include "game/contraptions/switch_animation_speed_receiver.hpp"
 #include "game/contraptions/switch_emitter.hpp"
 #include "game/contraptions/switch_on_off_receiver.hpp"
@@ -156,5 +157,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedWithoutEntry,
                          [](const testing::TestParamInfo<MissingSpeedCase>& info) {
                            return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+TEST_F(SwitchReceivers, LoadFromASceneFileAndOfferTheirOperations) {
+  content.Write("scenes/Switches.json", R"({"objects": [
+    {"name": "Gear", "id": "gear", "components": [
+      {"type": "Animator"}, {"type": "SwitchVariator_Receiver", "animator": "gear", "animatiorInt": "gear"}]},
+    {"name": "Lamp", "id": "lamp", "components": [
+      {"type": "Animator"}, {"type": "SwitchOnOff_Receiver", "animator": "lamp", "animatiorBoolean": "on"}]},
+    {"name": "Fan", "id": "fan", "components": [
+      {"type": "Animation", "clip": "spin", "clips": [{"name": "spin", "length": 1, "loop": true}]},
+      {"type": "SwitchAnimationSpeed_Receiver", "animator": "fan", "speeds": [1, 2, 3]}]},
+    {"name": "Switch", "id": "switch", "components": [
+      {"type": "BoxCollider"},
+      {"type": "Switch_Emitter", "comportment": "Loop", "states": ["lamp", "fan", "gear"], "viewer": "gear",
+       "defaultState": 1}]}]})");
+  world().scenes().LoadSceneNow("Switches", engine::LoadSceneMode::Additive);
+  Step();
+  engine::GameObject* gear = nullptr;
+  engine::GameObject* lamp = nullptr;
+  Switch_Emitter* s = nullptr;
+  for (engine::GameObject* o : world().AllObjects()) {
+    if (o->name == "Gear") gear = o;
+    if (o->name == "Lamp") lamp = o;
+    if (o->name == "Switch") s = o->GetComponent<Switch_Emitter>();
+  }
+  ASSERT_TRUE(gear && lamp && s);
+  EXPECT_EQ(s->comportment, Mode::Loop);
+  EXPECT_EQ(gear->GetComponent<engine::Animator>()->GetInteger("gear"), 1);
+  EXPECT_FALSE(lamp->GetComponent<engine::Animator>()->GetBool("on"));
+  TapSwitch();
+  EXPECT_EQ(gear->GetComponent<engine::Animator>()->GetInteger("gear"), 2);
+  for (const char* op : {"RegisterAnimators", "ResolveState", "ComputeNextState"}) {
+    EXPECT_NE(engine::FindOperation(*s, op), nullptr) << op;
+  }
+  engine::FindOperation(*s, "ComputeNextState")->Invoke(*s);
+  auto* onOff = lamp->GetComponent<SwitchOnOff_Receiver>();
+  const engine::OperationInfo* notify = engine::FindOperation(*onOff, "OnNotify");
+  ASSERT_NE(notify, nullptr);
+  notify->Invoke(*onOff, s->_currentState);
+  EXPECT_TRUE(lamp->GetComponent<engine::Animator>()->GetBool("on")) << "state 0 is the lamp's";
+  ASSERT_NE(engine::FindOperation(*onOff, "AttributID"), nullptr);
+}
 
 }  // namespace
