@@ -5,9 +5,9 @@
 /// a second, i growing by twice the frame time per frame, ending exactly on
 /// the target; a new one stops the running one and starts from the speed
 /// reached. A state without a speed (an index outside `speeds`, a negative
-/// one included) starts no transition and logs that once; the clip still
-/// plays. Without an animator, or one without a default clip state, it does
-/// nothing.
+/// one included) starts no transition (a running one goes on) and logs that
+/// once; the clip still plays. Without an animator, or one without a
+/// default clip state, it does nothing.
 
 #include <vector>
 
