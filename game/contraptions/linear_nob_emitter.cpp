@@ -100,8 +100,9 @@ void LinearNob_Emitter::OnPress(Tools::PointerData& pe) {
   const std::optional<float> finger = FingerProjection(pe);
   nobValue = RailParameter(transform().position()) * 100;
   engine::Log::Info("Nob Value " + Number(nobValue));
-  _lastLerpPosition = finger.value_or(nobValue / 100);
-  dragOffset = _lastLerpPosition - nobValue / 100;
+  // The handle's own rail position, so the first drag reports its real travel.
+  _lastLerpPosition = nobValue / 100;
+  dragOffset = finger ? *finger - _lastLerpPosition : 0;
   engine::Log::Info("Drag Offset " + Number(dragOffset));
   NotifyEach(receivers, [this](Nob_Receiver& r) { r.OnPress(nobValue); });
 }

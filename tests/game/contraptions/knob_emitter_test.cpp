@@ -142,4 +142,189 @@ TEST_F(RotaryKnob, ReleasedByItsFingerOrACancelOnly) {
   EXPECT_EQ(log.Count("Release Knob"), 1);
 }
 
+// ---- linear handle ------------------------------------------------------------
+
+// A handle at the rail's middle, x from -3 (value 0) to 3 (100), facing the
+// camera so that finger rays meet its plane from the front.
+class LinearHandle : public knob_test::KnobTest {
+ protected:
+  LinearHandle() {
+    engine::GameObject* o = Box("Handle", {0, 0, 0});
+    o->transform().SetRotation(engine::Euler({0, 180, 0}));
+    handle = o->AddComponent<LinearNob_Emitter>();
+    handle->limitMin = &world().CreateGameObject("min")->transform();
+    handle->limitMin->SetPosition({-3, 0, 0});
+    handle->limitMax = &world().CreateGameObject("max")->transform();
+    handle->limitMax->SetPosition({3, 0, 0});
+    handle->nobValue = 50;
+    tape = MakeTape();
+    handle->receivers = {tape};
+    events = MakeController();
+    handle->onBeginDrag = {Plays(events, "begin")};
+    handle->onEndDrag = {Plays(events, "end")};
+    handle->onRelease = {Plays(events, "release")};
+  }
+  [[nodiscard]] Vector2 X(float x) const { return Pixel({x, 0, 0}); }
+  [[nodiscard]] float HandleX() const { return handle->transform().position().x; }
+
+  LinearNob_Emitter* handle = nullptr;
+  knob_test::Tape* tape = nullptr;
+  knob_test::TapeController* events = nullptr;
+};
+
+struct SlideCase {
+  const char* name;
+  float press, to;  // finger x
+  float x;          // the handle's x after the drag
+};
+
+class LinearSlide : public LinearHandle, public testing::WithParamInterface<SlideCase> {};
+
+TEST_P(LinearSlide, KeepsItsDistanceToTheFingerAndReportsItsTravel) {
+  const SlideCase& c = GetParam();
+  Play(Path({X(c.press), X(c.to)}, false), 2);
+  EXPECT_NEAR(HandleX(), c.x, 1e-4f);
+  const float value = (c.x + 3) / 6 * 100;
+  EXPECT_NEAR(handle->nobValue, value, 1e-3f);
+  ASSERT_GE(tape->notes.size(), 3u);
+  EXPECT_EQ(tape->notes[1].kind, 'p');
+  EXPECT_NEAR(tape->notes[1].value, 50, 1e-4f);
+  EXPECT_EQ(tape->notes[2].kind, 'n');
+  EXPECT_NEAR(tape->notes[2].value, value, 1e-3f);
+  EXPECT_NEAR(tape->notes[2].change, value - 50, 1e-3f) << "the handle's own travel";
+  EXPECT_NEAR(handle->dragOffset, c.press / 6, 1e-4f);
+  EXPECT_TRUE(log.Contains("Nob Value 50"));
+  EXPECT_TRUE(log.Contains("Drag Offset"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinearSlide,
+    testing::Values(SlideCase{"OffCentre", 0.3f, 1.5f, 1.2f}, SlideCase{"Centred", 0, -1, -1},
+                    SlideCase{"ClampedAtTheTop", 0.2f, 9, 3}, SlideCase{"ClampedAtTheBottom", -0.2f, -9, -3}),
+    [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LinearHandle, ARayMissingThePlaneIsIgnored) {
+  handle->transform().SetRotation(engine::Euler({0, 0, 0}));  // faces away: every ray comes from behind
+  Play(Path({X(0.3f), X(2)}, false), 3);
+  EXPECT_FLOAT_EQ(handle->dragOffset, 0);
+  EXPECT_FLOAT_EQ(HandleX(), 0);
+  EXPECT_FLOAT_EQ(handle->nobValue, 50);
+  ASSERT_EQ(tape->notes.size(), 2u) << "start and press only";
+  EXPECT_TRUE(events->played.empty());
+}
+
+TEST_F(LinearHandle, EndsItsDragOnceWhenStillOrReleased) {
+  InputRecording r;
+  r.Add(0, InputEvent::TouchDown(5, X(0)));
+  r.Add(1, InputEvent::TouchMove(5, X(1)));  // begin
+  // still from frame 1: 0.3 s later, end
+  r.Add(30, InputEvent::TouchMove(5, X(2)));  // begin again
+  r.Add(32, InputEvent::TouchUp(5, X(2)));    // released while moving: end, release
+  Play(r, 1 + 1 + 17);
+  EXPECT_EQ(events->played, (std::vector<std::string>{"begin"})) << "not yet 0.3 s";
+  Step(2);
+  EXPECT_EQ(events->played, (std::vector<std::string>{"begin", "end"}));
+  Step(60);
+  EXPECT_EQ(events->played, (std::vector<std::string>{"begin", "end", "begin", "end", "release"}));
+}
+
+TEST_F(LinearHandle, ReGrabbingRestartsTheOneStopWatch) {
+  InputRecording r;
+  for (int grab = 0; grab < 3; ++grab) {
+    const int f = grab * 4;
+    r.Add(f, InputEvent::TouchDown(5, X(static_cast<float>(grab))));
+    r.Add(f + 1, InputEvent::TouchMove(5, X(grab + 1.0f)));
+    r.Add(f + 2, InputEvent::TouchUp(5, X(grab + 1.0f)));
+  }
+  r.Add(12, InputEvent::TouchDown(5, X(3)));
+  r.Add(13, InputEvent::TouchMove(5, X(2)));
+  Play(r, 14 + 17);
+  const std::vector<std::string> grabs = {"begin",   "end",   "release", "begin",   "end",
+                                          "release", "begin", "end",     "release", "begin"};
+  EXPECT_EQ(events->played, grabs) << "no earlier stop-watch ends the last drag";
+  Step(60);
+  std::vector<std::string> ended = grabs;
+  ended.emplace_back("end");
+  EXPECT_EQ(events->played, ended) << "once, 0.3 s after the last move";
+}
+
+TEST_F(LinearHandle, ReleaseTellsTheValueThenMayResetItWithoutMoving) {
+  handle->resetValueOnRelease = true;
+  handle->valueToResetOnRelease = 10;
+  Play(Path({X(0), X(1.5f)}), 4);
+  EXPECT_EQ(tape->notes.back().kind, 'r');
+  EXPECT_NEAR(tape->notes.back().value, 75, 1e-3f);
+  EXPECT_FLOAT_EQ(handle->nobValue, 10);
+  EXPECT_NEAR(HandleX(), 1.5f, 1e-4f) << "the handle stays where it was let go";
+  EXPECT_TRUE(TouchEventManager::Instance()->OnDrag.empty());
+  EXPECT_TRUE(TouchEventManager::Instance()->OnRelease.empty());
+}
+
+TEST_F(LinearHandle, ACancelReleasesIt) {
+  Play(Path({X(0)}, false), 2);
+  TouchEventManager::Instance()->Pause();
+  EXPECT_EQ(tape->notes.back().kind, 'r');
+  EXPECT_FALSE(handle->_isDragEnable);
+  EXPECT_EQ(events->played, (std::vector<std::string>{"release"}));
+}
+
+// ---- plane lever ------------------------------------------------------------
+
+class Machine : public Oskavel::TumboKruffel::SlotMachine {
+ public:
+  int applied = 0;
+  void ReleaseBase() override {}
+  void ApplyResult() override { ++applied; }
+};
+TUMBO_COMPONENT(Machine, "Tests.KnobMachine");
+
+class PlaneLever : public knob_test::KnobTest {
+ protected:
+  PlaneLever() {
+    engine::GameObject* o = Box("Lever", {0, 0, 0});
+    o->transform().SetRotation(engine::Euler({0, 180, 0}));
+    lever = o->AddComponent<LinearNobPlan_Emitter>();
+    tape = MakeTape();
+    lever->receivers = {tape};
+    machine = world().CreateGameObject("machine")->AddComponent<Machine>();
+    lever->slotMachine = machine;
+  }
+  [[nodiscard]] Vector2 Y(float y) const { return Pixel({0, y, 0}); }
+
+  LinearNobPlan_Emitter* lever = nullptr;
+  knob_test::Tape* tape = nullptr;
+  Machine* machine = nullptr;
+};
+
+TEST_F(PlaneLever, ReportsThePreviousTravelAsValueAndReleasesWithZero) {
+  Play(Path({Y(0), Y(0.25f), Y(-0.25f)}), 5);
+  ASSERT_GE(tape->notes.size(), 5u);
+  EXPECT_EQ(tape->notes[1].kind, 'p');
+  EXPECT_EQ(tape->notes[2].kind, 'n');
+  EXPECT_NEAR(tape->notes[2].value, 0, 1e-4f);
+  EXPECT_NEAR(tape->notes[2].change, 0.25f, 1e-4f);
+  EXPECT_NEAR(tape->notes[3].value, 0.25f, 1e-4f) << "the previous record's travel";
+  EXPECT_NEAR(tape->notes[3].change, -0.5f, 1e-4f);
+  EXPECT_EQ(tape->notes.back().kind, 'r');
+  EXPECT_FLOAT_EQ(tape->notes.back().value, 0);
+  EXPECT_EQ(machine->applied, 1);
+}
+
+TEST_F(PlaneLever, ARayMissingThePlaneKeepsTheLastPosition) {
+  Play(Path({Y(0), Y(0.25f)}, false), 3);
+  const std::vector<Note> before = Notifies(*tape);
+  lever->_initialBackward = -lever->_initialBackward;  // now every ray comes from behind
+  Play(Path({Y(1)}, false), 3);
+  EXPECT_EQ(Notifies(*tape).size(), before.size());
+  EXPECT_NEAR(lever->_lastPosition.y, 0.25f, 1e-4f);
+}
+
+TEST_F(PlaneLever, DisabledItIsNotPressed) {
+  lever->Enabled(false);
+  Play(Tap(Y(0)), 3);
+  EXPECT_EQ(tape->notes.size(), 1u) << "start only";
+  EXPECT_EQ(machine->applied, 0);
+  EXPECT_THROW((void)lever->IdInterraction(), engine::NotImplementedError);
+}
+
 }  // namespace
