@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/legacy_animation.hpp"
+#include "engine/content/resources.hpp"
 #include "engine/physics/physics_components.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/contraptions/linear_nob_emitter.hpp"
@@ -187,6 +188,30 @@ TEST_F(Receivers, UVSpeedIsCappedAndSigned) {
     r->OnNotify(c.value, 0);
     EXPECT_NEAR(uv->speedCoef, c.speed, 1e-5f) << c.value;
   }
+}
+
+TEST_F(Receivers, AnimatorLauncherPlaysOnEnteringABand) {
+  content.Write("resources/Lamp.json", R"({"type": "AnimatorController", "parameters": [
+      {"name": "Glow", "type": "Trigger"}], "layers": [{"states": [{"name": "Idle", "length": 1}]}]})");
+  engine::GameObject* lamp = world().CreateGameObject("Lamp");
+  lamp->SetActive(false);
+  auto* animator = lamp->AddComponent<engine::Animator>();
+  animator->controller = engine::Resources::Load<engine::AnimatorController>("Lamp");
+  lamp->SetActive(true);
+  auto* r = Make<Nob_AnimatorLauncher_Receiver>();
+  Nob_AnimatorLauncher_Receiver::AnimationConstraintes band;
+  band.valueMin = 40;
+  band.valueMax = 60;
+  band.animation.item = lamp;
+  band.animation.trigger = "Glow";
+  r->_animations = {band};
+  std::vector<float> played;
+  for (float v : {30.0f, 45.0f, 50.0f, 70.0f, 55.0f}) {
+    r->OnNotify(v, 1);
+    if (animator->GetBool("Glow")) played.push_back(v);
+    animator->ResetTrigger("Glow");
+  }
+  EXPECT_EQ(played, (std::vector<float>{45, 55}));
 }
 
 }  // namespace
