@@ -122,7 +122,7 @@ void Nob_AnimationController_Receiver::OnNotify(float nobValue, float difference
   }
   int n = _currentSection;
   const float at = static_cast<float>(sections + emptySectionsAtStart + emptySectionsAtEnd) * nobValue / 100;
-  if (differenceBetweenLastValue > std::numeric_limits<float>::epsilon()) {
+  if (differenceBetweenLastValue > std::numeric_limits<float>::denorm_min()) {
     n = static_cast<int>(std::floor(at));
   } else if (differenceBetweenLastValue < 0) {
     n = static_cast<int>(std::ceil(at));
