@@ -12,6 +12,8 @@ class SlotMachine : public Push_Receiver {
   /// Starts handing the camera back to its follow; called by the follow
   /// camera in the frame after something set its `target` again.
   virtual void ReleaseBase() = 0;
+  /// Applies the spin's result; called when its lever is let go.
+  virtual void ApplyResult() {}
 };
 
 }  // namespace Oskavel::TumboKruffel
