@@ -1,0 +1,39 @@
+#include "game/pastry/way_point_area.hpp"
+
+#include <cassert>
+
+#include "engine/core/log.hpp"
+#include "engine/physics/physics_components.hpp"
+#include "engine/scene/component_type.hpp"
+#include "game/pastry/base.hpp"
+
+namespace Oskavel::TumboKruffel {
+
+TUMBO_COMPONENT(WayPoint_Area, "Oskavel.TumboKruffel.WayPoint_Area");
+
+void WayPoint_Area::Describe(engine::Fields<WayPoint_Area>& f) {
+  f.Add("respawnPosition", &WayPoint_Area::respawnPosition).Add("nextWayPoint", &WayPoint_Area::nextWayPoint);
+}
+
+void WayPoint_Area::Register(IResetable* toRegister) {
+  if (toRegister == nullptr) return;
+  auto* component = dynamic_cast<engine::Component*>(toRegister);
+  assert(component != nullptr && "an IResetable is a component");
+  toResetOnDeath.emplace_back(component);
+}
+
+void WayPoint_Area::Reset() {
+  const std::vector<engine::Handle<engine::Component>> entries = toResetOnDeath;
+  for (const auto& entry : entries) {
+    if (auto* resetable = dynamic_cast<IResetable*>(entry.Get())) resetable->Reset();
+  }
+  std::erase_if(toResetOnDeath, [](const auto& entry) { return !entry; });
+}
+
+void WayPoint_Area::OnTriggerEnter(engine::Collider& other) {
+  engine::Log::Info("Enter waypoint " + name());
+  if (!other.CompareTag("base")) return;
+  if (Base* pastry = Base::instance()) pastry->RegisterSaveArea(this);
+}
+
+}  // namespace Oskavel::TumboKruffel
