@@ -19,15 +19,18 @@ void WayPoint_Area::Register(IResetable* toRegister) {
   if (toRegister == nullptr) return;
   auto* component = dynamic_cast<engine::Component*>(toRegister);
   assert(component != nullptr && "an IResetable is a component");
-  toResetOnDeath.emplace_back(component);
+  toResetOnDeath.push_back({component, toRegister});
 }
 
 void WayPoint_Area::Reset() {
-  const std::vector<engine::Handle<engine::Component>> entries = toResetOnDeath;
-  for (const auto& entry : entries) {
-    if (auto* resetable = dynamic_cast<IResetable*>(entry.Get())) resetable->Reset();
+  // Registrations made by these resets are appended after `count`; they wait
+  // for the next reset.
+  const size_t count = toResetOnDeath.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Registration& entry = toResetOnDeath[i];
+    if (entry.component) entry.resetable->Reset();
   }
-  std::erase_if(toResetOnDeath, [](const auto& entry) { return !entry; });
+  std::erase_if(toResetOnDeath, [](const Registration& entry) { return !entry.component; });
 }
 
 void WayPoint_Area::OnTriggerEnter(engine::Collider& other) {

@@ -29,8 +29,14 @@ class WayPoint_Area : public engine::MonoBehaviour, public IResetable {
   /// Resets the live registrations in order, each once even when a reset
   /// registers more, and forgets the destroyed ones.
   void Reset() override;
+  /// One registration: the component, and the contract it was registered
+  /// through, valid while the component lives.
+  struct Registration {
+    engine::Handle<engine::Component> component;
+    IResetable* resetable = nullptr;
+  };
   /// Run-time state: the registrations in order.
-  std::vector<engine::Handle<engine::Component>> toResetOnDeath;
+  std::vector<Registration> toResetOnDeath;
 
   void OnTriggerEnter(engine::Collider& other) override;
 
