@@ -1,5 +1,16 @@
 // Writing a 1,000-entry store against enciphering the same bytes with
 // libcrypto and writing and flushing them to a file.
+//
+// BM_SaveData: `Save::SaveData()`, which serialises the document, draws a new
+// name, derives its key, enciphers, writes a scratch file created
+// exclusively, renames it to the new name, flushes the file and the
+// directory, and removes the old store file.
+// BM_EncipherWriteFlush: the fastest way to encipher, write and flush the
+// same bytes (the store file's plaintext, padding included): AES-128-CBC
+// straight from libcrypto into a buffer made once, then one write to a file
+// truncated in place and one fsync. What the store does beyond it (the XML
+// text, the key, the new name and the old file's removal) is what the ratio
+// measures.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -1,7 +1,9 @@
 // Reading a store file. The first byte chooses how the rest becomes the file:
 // even, it is the file's enciphered content as it stands; odd, it is the
 // plain document, enciphered with the file's key first, so that the fuzzer
-// reaches the XML reader and the entry lookups behind the cipher.
+// reaches the XML reader and the entry lookups behind the cipher. Whatever
+// loaded is then written back, which takes the writer through hostile
+// documents too.
 
 #include <stdlib.h>
 
@@ -65,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)Save::GetEntry<std::string>(path, "c");
   (void)Save::GetEntry<double>(path, "saves");
   Save::SetEntry(path, "b", int32_t{1});
+  if (!Save::SaveData()) abort();
   Save::Unload(path);
   return 0;
 }

@@ -19,7 +19,7 @@ for preset in "${presets[@]}"; do
   for program in build/"$preset"/tests/*_tests; do
     TUMBO_SOURCE_DIR="$PWD" "$program" --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 >"/tmp/tumbo-$preset-$(basename "$program").log" 2>&1 ||
       { cat "/tmp/tumbo-$preset-$(basename "$program").log"; echo "$program failed shuffled"; exit 1; }
-    tail -n 1 "/tmp/tumbo-$preset-$(basename "$program").log"
+    grep -E '^\[  PASSED' "/tmp/tumbo-$preset-$(basename "$program").log" | tail -n 1
   done
 done
 if [ -x scripts/reliability.sh ]; then

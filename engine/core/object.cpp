@@ -6,6 +6,7 @@
 namespace engine {
 namespace detail {
 ObjectSlots gObjectSlots;
+uint64_t gObjectDeletions = 0;
 }  // namespace detail
 namespace {
 
@@ -49,6 +50,7 @@ Object::~Object() {
   // Generation 0 is "never set"; skip it when the counter wraps.
   if (++slot.generation == 0) slot.generation = 1;
   table.freeSlots.push_back(_slot);
+  ++detail::gObjectDeletions;
 }
 
 }  // namespace engine

@@ -51,6 +51,9 @@ struct ObjectSlots {
   size_t size = 0;
 };
 extern ObjectSlots gObjectSlots;
+/// Counts deleted objects: while it stays the same, every handle that read
+/// an object still does.
+extern uint64_t gObjectDeletions;
 
 /// The live object in a slot when its generation matches, else null.
 [[nodiscard]] inline Object* LookupObject(uint32_t slot, uint32_t generation) {

@@ -38,23 +38,34 @@ std::vector<uint8_t> AesCipher::Decrypt(std::span<const uint8_t> cipher) {
   return Run(cipher, false);
 }
 
+void AesCipher::EncryptInPlace(std::span<uint8_t> blocks) {
+  if (blocks.size() % kBlockSize != 0) {
+    throw Error("AesCipher: length " + std::to_string(blocks.size()) +
+                " to encipher in place is not a multiple of 16");
+  }
+  InPlace(blocks, true);
+}
+
 std::vector<uint8_t> AesCipher::Run(std::span<const uint8_t> input, bool encrypt) {
   const size_t padded = (input.size() + kBlockSize - 1) / kBlockSize * kBlockSize;
   std::vector<uint8_t> out(padded, 0);
-  if (padded == 0) return out;
-  // Zero padding is done here: libcrypto's own padding is switched off, and
-  // the input is completed in `out` and enciphered in place.
   std::copy(input.begin(), input.end(), out.begin());
+  InPlace(out, encrypt);
+  return out;
+}
+
+void AesCipher::InPlace(std::span<uint8_t> blocks, bool encrypt) {
+  if (blocks.empty()) return;
+  // Zero padding is done by the callers: libcrypto's own is switched off.
   int written = 0;
   int finalWritten = 0;
   const bool ok =
       EVP_CipherInit_ex(_ctx, EVP_aes_128_cbc(), nullptr, _key.data(), _iv.data(), encrypt ? 1 : 0) == 1 &&
-      EVP_CIPHER_CTX_set_padding(_ctx, 0) == 1 && padded <= static_cast<size_t>(INT32_MAX) &&
-      EVP_CipherUpdate(_ctx, out.data(), &written, out.data(), static_cast<int>(padded)) == 1 &&
-      EVP_CipherFinal_ex(_ctx, out.data() + written, &finalWritten) == 1 &&
-      static_cast<size_t>(written + finalWritten) == padded;
+      EVP_CIPHER_CTX_set_padding(_ctx, 0) == 1 && blocks.size() <= static_cast<size_t>(INT32_MAX) &&
+      EVP_CipherUpdate(_ctx, blocks.data(), &written, blocks.data(), static_cast<int>(blocks.size())) == 1 &&
+      EVP_CipherFinal_ex(_ctx, blocks.data() + written, &finalWritten) == 1 &&
+      static_cast<size_t>(written + finalWritten) == blocks.size();
   if (!ok) throw Error(std::string("AesCipher: libcrypto failed to ") + (encrypt ? "encipher" : "decipher"));
-  return out;
 }
 
 }  // namespace engine

@@ -32,6 +32,11 @@ class AesCipher {
   /// so an empty buffer gives an empty result.
   [[nodiscard]] std::vector<uint8_t> Encrypt(std::span<const uint8_t> plain);
 
+  /// Enciphers whole blocks in place from the set IV, saving a copy of a
+  /// buffer that is already padded. A length that is not a multiple of 16
+  /// throws `engine::Error`.
+  void EncryptInPlace(std::span<uint8_t> blocks);
+
   /// Deciphers the whole buffer from the set IV and returns every byte,
   /// trailing zero padding included (zero padding cannot be told from data).
   /// A length that is not a multiple of 16 throws `engine::Error`.
@@ -39,6 +44,7 @@ class AesCipher {
 
  private:
   std::vector<uint8_t> Run(std::span<const uint8_t> input, bool encrypt);
+  void InPlace(std::span<uint8_t> blocks, bool encrypt);
 
   evp_cipher_ctx_st* _ctx = nullptr;
   std::array<uint8_t, kKeySize> _key{};

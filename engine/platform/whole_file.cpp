@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/core/error.hpp"
@@ -62,16 +63,35 @@ void Sync(const Descriptor& fd, const std::filesystem::path& file) {
   if (::fsync(fd.get()) != 0) Fail(file, "flush to disk", errno);
 }
 
+ReadFailure& InjectedReadFailure() {
+  static ReadFailure failure;
+  return failure;
+}
+
+[[noreturn]] void TooLarge(const std::filesystem::path& file, uint64_t size, size_t maxBytes) {
+  throw ContentError(file.string(), "size " + std::to_string(size),
+                     "larger than the limit of " + std::to_string(maxBytes) + " bytes");
+}
+
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
+  return ReadWholeFile(file, std::numeric_limits<size_t>::max());
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes) {
+  if (const ReadFailure& failure = InjectedReadFailure()) {
+    if (const int error = failure(file); error != 0) Fail(file, "open for reading", error);
+  }
   const Descriptor fd(OpenRetrying(file, O_RDONLY));
   if (fd.get() < 0) Fail(file, "open for reading", errno);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) Fail(file, "read its size", errno);
   if (S_ISDIR(info.st_mode)) Fail(file, "read", EISDIR);
+  const uint64_t size = static_cast<uint64_t>(info.st_size > 0 ? info.st_size : 0);
+  if (size > maxBytes) TooLarge(file, size, maxBytes);
   std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0));
+  bytes.reserve(static_cast<size_t>(size));
   uint8_t chunk[65536] = {};
   for (;;) {
     const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
@@ -80,6 +100,8 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
       Fail(file, "read", errno);
     }
     if (n == 0) break;
+    // A file that grows while it is read is held to the same limit.
+    if (static_cast<size_t>(n) > maxBytes - bytes.size()) TooLarge(file, bytes.size() + n, maxBytes);
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   return bytes;
@@ -109,12 +131,49 @@ void WriteWholeFile(const std::filesystem::path& file, std::span<const uint8_t> 
   WriteWholeFile(file, bytes, scratch);
 }
 
+bool WriteNewFile(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                  const std::filesystem::path& scratch) {
+  Descriptor fd(OpenRetrying(scratch, O_WRONLY | O_CREAT | O_EXCL, 0644));
+  if (fd.get() < 0) {
+    if (errno == EEXIST) return false;
+    Fail(scratch, "create", errno);
+  }
+  bool renamed = false;
+  try {
+    WriteAll(fd, scratch, bytes);
+    // A new name is put in place before the flush: on a journalling file
+    // system one flush then makes the bytes and the name durable together,
+    // and the directory's flush finds little left. An existing file of that
+    // name is only replaced by flushed bytes; without the no-replace rename
+    // (a file system that lacks it), every write takes that order.
+    if (::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) {
+      renamed = true;
+      Sync(fd, file);
+    } else if (errno == EEXIST || errno == EINVAL || errno == ENOSYS) {
+      Sync(fd, scratch);
+      if (::rename(scratch.c_str(), file.c_str()) != 0) Fail(file, "replace", errno);
+    } else {
+      Fail(file, "create", errno);
+    }
+    if (fd.Close() != 0) Fail(file, "close", errno);
+    FlushDirectory(file.parent_path());
+  } catch (const Error&) {
+    const int saved = errno;
+    ::unlink(renamed ? file.c_str() : scratch.c_str());
+    errno = saved;
+    throw;
+  }
+  return true;
+}
+
 void AppendToFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   const Descriptor fd(OpenRetrying(file, O_WRONLY | O_CREAT | O_APPEND, 0644));
   if (fd.get() < 0) Fail(file, "open for appending", errno);
   WriteAll(fd, file, bytes);
   Sync(fd, file);
 }
+
+void SetReadFailureForTests(ReadFailure failure) { InjectedReadFailure() = std::move(failure); }
 
 void FlushDirectory(const std::filesystem::path& directory) {
   const std::filesystem::path dir = directory.empty() ? std::filesystem::path(".") : directory;

@@ -20,6 +20,15 @@
 /// "objectId#componentId" a component with that "id", "asset:templates/Name"
 /// a template. null or a missing key leaves the reference none. A copied
 /// template's references into itself point into the copy; others stay.
+///
+/// Event lists (`Event<...>` fields, engine/ui/event.hpp) are lists of
+/// listeners: `[{"target": "door#anim", "operation": "SetTrigger", "argument":
+/// "Open"}, ...]`. "target" is "objectId" (the object itself: "SetActive") or
+/// "objectId#componentId" (or "objectId#TypeName", its first component of
+/// that type); "operation" is one the target declares (operations.hpp);
+/// "argument" is its constant argument, left out for none or for the event's
+/// own value. An unknown operation, an argument of the wrong type or a missing
+/// target is a load error.
 
 #include <array>
 #include <functional>

@@ -9,7 +9,8 @@
 ///      "enabled": true, "isKinematic": true}], "children": [object, ...]}
 /// or a template copy: `{"template": "Crate", "name": ..., "position": ...}`.
 /// Only "components" entries carry a "type"; every other key of a component
-/// entry is a field of that type (see fields.hpp for values and references).
+/// entry is a field of that type (see fields.hpp for values, references and
+/// event lists).
 /// "id"s are unique within the file. Any error (malformed JSON, an unknown
 /// key, type or field, a value of the wrong type, a reference to a missing
 /// object, a required field left empty) throws ContentError naming the file,

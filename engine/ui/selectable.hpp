@@ -51,7 +51,7 @@ class Selectable : public Component,
 class Button : public Selectable, public IPointerClickHandler {
  public:
   Event<> onClick;
-  static void Describe(Fields<Button>& f) { f.Inherit<Selectable>(); }
+  static void Describe(Fields<Button>& f) { f.Inherit<Selectable>().Add("onClick", &Button::onClick); }
   void OnPointerClick(PointerEventData& data) override;
 };
 

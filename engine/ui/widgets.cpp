@@ -35,7 +35,8 @@ void Slider::Describe(Fields<Slider>& f) {
       .Add("value", &Slider::_value)
       .Add("direction", &Slider::direction)
       .Add("fillRect", &Slider::fillRect)
-      .Add("handleRect", &Slider::handleRect);
+      .Add("handleRect", &Slider::handleRect)
+      .Add("onValueChanged", &Slider::onValueChanged);
 }
 
 void Dropdown::Describe(Fields<Dropdown>& f) {
@@ -43,7 +44,8 @@ void Dropdown::Describe(Fields<Dropdown>& f) {
       .Add("options", &Dropdown::options)
       .Add("captionText", &Dropdown::captionText)
       .Add("itemHeight", &Dropdown::itemHeight)
-      .Add("value", &Dropdown::_value);
+      .Add("value", &Dropdown::_value)
+      .Add("onValueChanged", &Dropdown::onValueChanged);
 }
 
 void LayoutGroup::Describe(Fields<LayoutGroup>& f) {

@@ -2,7 +2,8 @@
 // a counter and writes the store in a loop, reporting each completed write
 // through a pipe; the parent kills it with SIGKILL at a random moment, then a
 // fresh process loads the store. Every load must succeed without a reset or
-// an error and hold the last reported counter or a later one.
+// an error and hold the last reported counter or a later one, and the store's
+// directory holds no more than one interrupted write leaves behind.
 //
 //   save_crash [--kills N] [--seed S] [--max-delay-us U]
 
@@ -76,6 +77,32 @@ struct LoadResult {
   }
   WriteAll(report, &result, sizeof result);
   _exit(0);
+}
+
+/// What a write cut short may leave beside the last completed one: its new
+/// store file and its scratch file; nothing else. Empty when that holds.
+std::string Leftovers(const fs::path& dir) {
+  const auto storeName = [](const std::string& name) {
+    return !name.empty() && name.find_first_not_of("-0123456789") == std::string::npos;
+  };
+  int stores = 0;
+  int scratches = 0;
+  std::string others;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const std::string suffix = ".scratch";
+    if (storeName(name)) {
+      ++stores;
+    } else if (name.size() > suffix.size() && name.ends_with(suffix) &&
+               storeName(name.substr(0, name.size() - suffix.size()))) {
+      ++scratches;
+    } else {
+      others += " " + name;
+    }
+  }
+  if (stores <= 2 && scratches <= 1 && others.empty()) return "";
+  return std::to_string(stores) + " store files, " + std::to_string(scratches) +
+         " scratch files, others:" + others;
 }
 
 /// Runs `body` in a child with a pipe to the parent; returns the child's id
@@ -187,6 +214,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     reported = result.counter;
+    // Every completed write cleans up after the writes cut short before it.
+    if (const std::string left = reports.empty() ? "" : Leftovers(data / "save"); !left.empty()) {
+      std::fprintf(stderr, "save_crash: after kill %d the store directory holds %s (seed %llu, dir %s)\n",
+                   kill, left.c_str(), static_cast<unsigned long long>(options.seed), data.c_str());
+      return 1;
+    }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(

@@ -16,13 +16,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// The scratch file of every write; a leftover one is never a store file.
-constexpr const char* kScratchName = "temp";
+/// A scratch file is named after the store file it becomes with this suffix:
+/// never a store file name, nor one that a user picks by chance.
+constexpr std::string_view kScratchSuffix = ".scratch";
+
+/// Documents nested deeper are written without indentation, so that their
+/// text grows with the document and not with the square of its depth.
+constexpr int kIndentedDepth = 8;
+
+/// New names drawn for a write whose scratch file names are all taken.
+constexpr int kNameAttempts = 8;
+
+/// The largest write buffer kept for the next write.
+constexpr size_t kKeptBuffer = size_t{1} << 20;
 
 /// The decimal text of a signed 32-bit number exactly as the store writes it.
-bool IsStoreFileName(const std::string& name) {
+bool IsStoreFileName(std::string_view name) {
   const bool negative = !name.empty() && name[0] == '-';
-  const std::string_view digits = std::string_view(name).substr(negative ? 1 : 0);
+  const std::string_view digits = name.substr(negative ? 1 : 0);
   if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && (digits.size() > 1 || negative)))
     return false;
   if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
@@ -31,8 +42,14 @@ bool IsStoreFileName(const std::string& name) {
   return negative ? value <= 2147483648LL : value <= 2147483647LL;
 }
 
+bool IsScratchFileName(std::string_view name) {
+  return name.ends_with(kScratchSuffix) &&
+         IsStoreFileName(name.substr(0, name.size() - kScratchSuffix.size()));
+}
+
 /// The directory's store files, newest first (ties by name, so the order is
-/// stable).
+/// stable). A listing, or a store file whose type or time cannot be read,
+/// throws: nothing is known of the store then.
 std::vector<fs::path> StoreFiles(const std::string& directory) {
   struct Candidate {
     fs::file_time_type time;
@@ -40,10 +57,8 @@ std::vector<fs::path> StoreFiles(const std::string& directory) {
   };
   std::vector<Candidate> found;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-    std::error_code error;
-    if (!entry.is_regular_file(error) || !IsStoreFileName(entry.path().filename().string())) continue;
-    const fs::file_time_type time = entry.last_write_time(error);
-    if (!error) found.push_back({time, entry.path()});
+    if (!IsStoreFileName(entry.path().filename().native()) || !entry.is_regular_file()) continue;
+    found.push_back({entry.last_write_time(), entry.path()});
   }
   std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
     return a.time != b.time ? a.time > b.time : a.file < b.file;
@@ -53,19 +68,63 @@ std::vector<fs::path> StoreFiles(const std::string& directory) {
   return files;
 }
 
-/// Removes the directory's store files other than `keep`, and the scratch
-/// file. Failures are left alone: a stale store file is older than the
-/// current one and loses to it.
+/// Removes the directory's store files other than `keep`, and scratch files
+/// left by interrupted writes. Failures are left alone: a stale store file is
+/// older than the current one and loses to it.
 void RemoveStoreFiles(const std::string& directory, const fs::path& keep) {
   std::error_code error;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     const fs::path& file = it->path();
     const std::string name = file.filename().string();
     std::error_code ignored;
-    if (file != keep && it->is_regular_file(ignored) && (IsStoreFileName(name) || name == kScratchName)) {
+    if (file != keep && (IsStoreFileName(name) || IsScratchFileName(name)) && it->is_regular_file(ignored)) {
       fs::remove(file, ignored);
     }
   }
+}
+
+/// The depth of the document's deepest element (the root element is at 1),
+/// or the first depth found above `limit`. Without recursion: a hostile
+/// document may nest deeper than the stack allows.
+int Nesting(const pugi::xml_document& doc, int limit) {
+  int deepest = 0;
+  int depth = 1;
+  for (pugi::xml_node node = doc.first_child(); node;) {
+    if (node.type() == pugi::node_element && depth > deepest) {
+      deepest = depth;
+      if (deepest > limit) break;
+    }
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      ++depth;
+      continue;
+    }
+    while (depth > 0 && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+    }
+    if (depth == 0) break;
+    node = node.next_sibling();
+  }
+  return deepest;
+}
+
+/// Writes into `text` the document's text as `engine::WriteXml` writes it,
+/// completed with zero bytes to whole cipher blocks; without indentation
+/// unless `indented`.
+void StoreText(const pugi::xml_document& doc, bool indented, std::vector<uint8_t>& text) {
+  struct Collect : pugi::xml_writer {
+    explicit Collect(std::vector<uint8_t>& out) : bytes(out) {}
+    void write(const void* data, size_t size) override {
+      const auto* begin = static_cast<const uint8_t*>(data);
+      bytes.insert(bytes.end(), begin, begin + size);
+    }
+    std::vector<uint8_t>& bytes;
+  } writer(text);
+  text.clear();
+  doc.save(writer, "  ", indented ? pugi::format_indent : pugi::format_raw, pugi::encoding_utf8);
+  constexpr size_t kBlock = engine::AesCipher::kBlockSize;
+  text.resize((text.size() + kBlock - 1) / kBlock * kBlock, 0);
 }
 
 void MakeEmpty(pugi::xml_document& xml) {
@@ -75,10 +134,6 @@ void MakeEmpty(pugi::xml_document& xml) {
   declaration.append_attribute("encoding") = "utf-8";
   declaration.append_attribute("standalone") = "yes";
   xml.append_child("saves");
-}
-
-std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -115,64 +170,104 @@ void Save::Unload(std::string directory) {
 
 void Save::LoadStore(pugi::xml_document& xml, const std::string& directory, StoreFile& store) {
   store = {};
+  const auto leaveUnread = [&](const std::string& what) {
+    engine::Log::Error("Save store in " + directory + what);
+    MakeEmpty(xml);
+    store = {.file = {}, .unread = true};
+  };
+  std::vector<fs::path> files;
+  std::string problems;
   try {
     fs::create_directories(directory);
-    const std::vector<fs::path> files = StoreFiles(directory);
-    std::string problems;
+    files = StoreFiles(directory);
     for (const fs::path& file : files) {
       try {
-        LoadSave(xml, file);
+        store.indented = LoadSave(xml, file) <= kIndentedDepth;
         store.file = file;
         if (!problems.empty()) engine::Log::Error("Save: skipped unreadable store files: " + problems);
         return;
-      } catch (const engine::Error& e) {
+      } catch (const engine::ContentError& e) {
         problems += problems.empty() ? "" : "; ";
         problems += e.what();
       }
     }
+  } catch (const std::exception& e) {
+    // Not the files' fault: they are kept for a later attempt.
+    leaveUnread(std::string(" could not be read, its files are kept and it is not written until it reads: ") +
+                e.what());
+    return;
+  }
+  try {
     if (!files.empty()) {
       engine::Log::Error("Save store in " + directory + " is unreadable and is reset: " + problems);
       RemoveStoreFiles(directory, {});
     }
     store.file = MakeNewSave(xml, directory);
-    LoadSave(xml, store.file);
+    (void)LoadSave(xml, store.file);
   } catch (const std::exception& e) {
-    engine::Log::Error("Save store in " + directory +
-                       " could not be created, it stays empty and is not written: " + e.what());
-    MakeEmpty(xml);
-    store = {.file = {}, .failed = true};
+    leaveUnread(std::string(" could not be created, it stays empty and is not written until it can be: ") +
+                e.what());
   }
 }
 
-void Save::LoadSave(pugi::xml_document& xml, const fs::path& file) {
-  const std::vector<uint8_t> bytes = engine::ReadWholeFile(file);
+int Save::LoadSave(pugi::xml_document& xml, const fs::path& file) {
+  const std::vector<uint8_t> bytes = engine::ReadWholeFile(file, maxStoreFileSize());
   if (bytes.size() % engine::AesCipher::kBlockSize != 0) {
     throw engine::ContentError(file.string(), "length " + std::to_string(bytes.size()),
                                "an enciphered store is a whole number of 16-byte blocks");
   }
   const engine::Md5Digest key = GSK(file);
   engine::LoadXml(xml, DecryptData(bytes, key), file.string());
+  const int depth = Nesting(xml, kMaxNesting);
+  if (depth > kMaxNesting) {
+    xml.reset();
+    throw engine::ContentError(file.string(), "depth " + std::to_string(depth),
+                               "elements nested deeper than " + std::to_string(kMaxNesting) + " levels");
+  }
+  return depth;
 }
 
 fs::path Save::MakeNewSave(pugi::xml_document& xml, const std::string& directory) {
   MakeEmpty(xml);
-  return WriteStore(directory, xml, fs::path(directory) / kScratchName);
+  return WriteStore(directory, xml, StoreFile{});
 }
 
 fs::path Save::WriteStore(const std::string& directory, const pugi::xml_document& doc,
-                          const fs::path& oldFile) {
-  const std::string text = engine::WriteXml(doc);
-  const fs::path file = fs::path(directory) / std::to_string(engine::RandomInt32());
-  const std::vector<uint8_t> bytes = EncryptData(Bytes(text), GSK(file));
+                          const StoreFile& store) {
+  struct Release {
+    ~Release() {
+      if (_buffer.capacity() > kKeptBuffer) std::vector<uint8_t>().swap(_buffer);
+    }
+  } release;
+  StoreText(doc, store.indented, _buffer);
+  if (_buffer.size() > maxStoreFileSize()) {
+    throw engine::Error("Save store in " + directory + " is not written: its " +
+                        std::to_string(_buffer.size()) + " bytes exceed the store file size limit of " +
+                        std::to_string(maxStoreFileSize()));
+  }
   // A directory that went missing is made again rather than never written.
   fs::create_directories(directory);
-  // The new file is whole and on disk before any old one goes; a new name
-  // equal to the old one simply replaces it.
-  engine::WriteWholeFile(file, bytes, fs::path(directory) / kScratchName);
-  std::error_code ignored;
-  if (!oldFile.empty() && oldFile != file) fs::remove(oldFile, ignored);
-  RemoveStoreFiles(directory, file);
-  return file;
+  for (int attempt = 1;; ++attempt) {
+    const fs::path file = fs::path(directory) / std::to_string(engine::RandomInt32());
+    fs::path scratch = file;
+    scratch += kScratchSuffix;
+    const engine::Md5Digest key = GSK(file);
+    engine::AesCipher& cipher = Cipher();
+    cipher.SetKey(key);
+    cipher.SetIV(key);
+    cipher.EncryptInPlace(_buffer);
+    // The new file is whole and on disk before any old one goes; a new name
+    // equal to the old one simply replaces it.
+    if (engine::WriteNewFile(file, _buffer, scratch)) {
+      RemoveStoreFiles(directory, file);
+      return file;
+    }
+    if (attempt == kNameAttempts) {
+      throw engine::Error("Save store in " + directory +
+                          " is not written: every scratch file name drawn is taken");
+    }
+    StoreText(doc, store.indented, _buffer);  // to encipher again under the next name
+  }
 }
 
 bool Save::SaveData() {
@@ -182,19 +277,37 @@ bool Save::SaveData() {
   return result;
 }
 
-bool Save::SaveData(const std::string& directory, const pugi::xml_document& doc, StoreFile& store) {
-  if (store.failed) {
-    engine::Log::Error("Save store in " + directory + " could not be loaded and is not written");
+bool Save::SaveData(const std::string& directory, pugi::xml_document& doc, StoreFile& store) {
+  if (store.unread && !Reread(directory, doc, store)) {
+    engine::Log::Error("Save store in " + directory + " is not written: it has not been read");
     return false;
   }
   try {
-    store.file = WriteStore(directory, doc, store.file);
+    store.file = WriteStore(directory, doc, store);
     return true;
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
     engine::Log::Info("Save might be corrupted");
     return false;
   }
+}
+
+bool Save::Reread(const std::string& directory, pugi::xml_document& doc, StoreFile& store) {
+  pugi::xml_document read;
+  StoreFile again;
+  LoadStore(read, directory, again);
+  if (again.unread) return false;
+  if (store.cleared) {
+    again.indented = true;
+  } else {
+    // The entries set while the store was unread go over the ones read.
+    for (pugi::xml_node entry = Root(doc).first_child(); entry; entry = entry.next_sibling()) {
+      if (entry.type() == pugi::node_element) SetText(Root(read), entry.name(), entry.text().get());
+    }
+    doc.reset(read);
+  }
+  store = again;
+  return true;
 }
 
 void Save::SaveClear() {
@@ -205,7 +318,12 @@ void Save::SaveClear() {
     while (root.first_attribute()) root.remove_attribute(root.first_attribute());
   };
   clear(saveXml);
-  for (const auto& [key, doc] : saves) clear(doc);
+  _mainFile.cleared = _mainFile.unread;
+  for (const auto& [key, doc] : saves) {
+    clear(doc);
+    StoreFile& store = _saveFiles[key];
+    store.cleared = store.unread;
+  }
   SaveData();
 }
 
@@ -238,6 +356,10 @@ std::string Save::applicationIdentity() {
 
 void Save::SetApplicationIdentity(std::string identity) { _identity = std::move(identity); }
 
+size_t Save::maxStoreFileSize() { return _maxFileSize; }
+
+void Save::SetMaxStoreFileSize(size_t bytes) { _maxFileSize = bytes; }
+
 void Save::ResetForTests() {
   init = false;
   saveXml.reset();
@@ -247,6 +369,7 @@ void Save::ResetForTests() {
   _mainFile = {};
   _saveFiles.clear();
   _identity.reset();
+  _maxFileSize = kDefaultMaxStoreFileSize;
 }
 
 engine::Md5Digest Save::GSK(const fs::path& file) {

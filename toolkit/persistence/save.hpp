@@ -16,17 +16,31 @@
 /// A store document is an XML declaration (version "1.0", encoding "utf-8",
 /// standalone "yes") and the root element "saves" (the document's last
 /// element), holding one element per entry, named after the entry, whose text
-/// is the entry's value in the form of `engine::XmlSerialize`.
+/// is the entry's value in the form of `engine::XmlSerialize`. It is written
+/// as `engine::WriteXml` writes it, except that a document nesting deeper
+/// than eight levels is written without indentation (indented, its text would
+/// grow with the square of its depth).
 ///
 /// Writes are durable and never lose the last completed store: the new file
-/// is written under a new name, flushed to disk and put in place before the
-/// old file is removed. Loading therefore takes the newest store file (by
-/// modification time) that deciphers and parses, and ignores files whose
-/// names are not store file names. A directory holding store files none of
-/// which reads is reset: its store files (and a leftover scratch file "temp")
+/// is written under a scratch name (its own name followed by ".scratch"),
+/// created exclusively so that no other file is ever overwritten, then put in
+/// place and flushed to disk before the old file is removed. Loading
+/// therefore takes the newest store file (by modification time) that
+/// deciphers and parses, and ignores files whose names are not store file
+/// names. A store file is corrupt only when its bytes were read and do not
+/// decipher or parse, or when it is larger than `maxStoreFileSize()` or nests
+/// elements deeper than `kMaxNesting` levels. A directory holding store files
+/// none of which reads is reset: its store files and leftover scratch files
 /// are removed, never other files, an error naming the directory is logged,
-/// and the store starts empty. A store that cannot be created even then stays
-/// empty in memory, is logged as an error, and its writes return false.
+/// and the store starts empty.
+///
+/// Any other failure to read a store (a directory that cannot be listed, a
+/// store file that cannot be opened or read) keeps every file and logs the
+/// error with its path. So does a store that cannot be created. Such a store
+/// holds only the entries set since, and `SaveData` tries to read it again
+/// before each write, writing nothing and returning false until it reads;
+/// then the entries set meanwhile go over the ones read (unless `SaveClear`
+/// emptied the store meanwhile, which drops the ones read).
 
 #include <cstdint>
 #include <filesystem>
@@ -92,7 +106,9 @@ class Save {
   /// store in key order, each to a new store file. Every store is attempted;
   /// a failed write logs its reason as an error and "Save might be corrupted"
   /// as information. True when every store was written. A store whose file
-  /// went missing is written anew.
+  /// went missing is written anew; one that has not been read is not written
+  /// (see above); one whose text would exceed `maxStoreFileSize()` is not
+  /// written either, and its last store file stays.
   static bool SaveData();
   /// Removes every entry of the main store and of every loaded extra store,
   /// then calls `SaveData`.
@@ -122,8 +138,17 @@ class Save {
   [[nodiscard]] static std::string applicationIdentity();
   static void SetApplicationIdentity(std::string identity);
 
+  /// The size limit of a store file, 16 MiB unless set: a larger file is
+  /// corrupt when read, and a write that would make one fails.
+  static constexpr size_t kDefaultMaxStoreFileSize = size_t{16} << 20;
+  [[nodiscard]] static size_t maxStoreFileSize();
+  static void SetMaxStoreFileSize(size_t bytes);
+  /// A store file whose elements nest deeper than this is corrupt (the root
+  /// element is at depth 1, entries at 2).
+  static constexpr int kMaxNesting = 64;
+
   /// Back to the state before any use, forgetting every store in memory
-  /// (nothing is written) and the identity set. Tests only.
+  /// (nothing is written) and the identity and size limit set. Tests only.
   static void ResetForTests();
 
  private:
@@ -131,8 +156,13 @@ class Save {
   struct StoreFile {
     /// The store file last read or written; empty when there is none.
     std::filesystem::path file;
-    /// The store could not be created: it stays in memory and is not written.
-    bool failed = false;
+    /// The store could not be read or created: the document holds only the
+    /// entries set since, and it is read again before it is written.
+    bool unread = false;
+    /// Emptied by `SaveClear` while unread: what is read later is dropped.
+    bool cleared = false;
+    /// Written with indentation: the document nests at most a few levels.
+    bool indented = true;
   };
 
   static inline bool init = false;
@@ -144,13 +174,25 @@ class Save {
   static StoreFile _mainFile;
   static std::map<std::string, StoreFile> _saveFiles;
   static inline std::optional<std::string> _identity;
+  static inline size_t _maxFileSize = kDefaultMaxStoreFileSize;
+  /// The text of the store being written, enciphered in place; kept from
+  /// write to write (unless large) so that its memory is not mapped afresh.
+  static inline std::vector<uint8_t> _buffer;
 
   static void LoadStore(pugi::xml_document& xml, const std::string& directory, StoreFile& store);
-  static void LoadSave(pugi::xml_document& xml, const std::filesystem::path& file);
+  /// Reads the store file into `xml`; returns its nesting depth. Content
+  /// that is not a store throws `engine::ContentError`, any other failure
+  /// another exception.
+  static int LoadSave(pugi::xml_document& xml, const std::filesystem::path& file);
   static std::filesystem::path MakeNewSave(pugi::xml_document& xml, const std::string& directory);
-  static bool SaveData(const std::string& directory, const pugi::xml_document& doc, StoreFile& store);
+  static bool SaveData(const std::string& directory, pugi::xml_document& doc, StoreFile& store);
+  /// Reads an unread store again and brings the entries set meanwhile over;
+  /// false when it still cannot be read.
+  static bool Reread(const std::string& directory, pugi::xml_document& doc, StoreFile& store);
+  /// Writes `doc` to a new store file, removes the other store files, and
+  /// returns the new file.
   static std::filesystem::path WriteStore(const std::string& directory, const pugi::xml_document& doc,
-                                          const std::filesystem::path& oldFile);
+                                          const StoreFile& store);
   [[nodiscard]] static engine::Md5Digest GSK(const std::filesystem::path& file);
   static engine::AesCipher& Cipher();
 

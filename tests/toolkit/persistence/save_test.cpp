@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "engine/app/application.hpp"
@@ -14,6 +16,7 @@
 #include "engine/platform/external_storage.hpp"
 #include "engine/platform/md5.hpp"
 #include "engine/platform/random_bytes.hpp"
+#include "engine/platform/whole_file.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -68,6 +71,17 @@ std::string Decipher(const fs::path& file) {
   return {plain.begin(), plain.end()};
 }
 
+/// Every file and folder below `dir` with the bytes of the files.
+std::map<std::string, std::string> Contents(const fs::path& dir) {
+  std::map<std::string, std::string> contents;
+  if (!fs::is_directory(dir)) return {{"", fs::exists(dir) ? ReadText(dir) : "<missing>"}};
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    contents[fs::relative(entry.path(), dir).string()] =
+        entry.is_directory() ? "<folder>" : ReadText(entry.path());
+  }
+  return contents;
+}
+
 std::string Encipher(const std::string& name, const std::string& text) {
   engine::AesCipher aes;
   aes.SetKey(KeyFor(name));
@@ -82,6 +96,7 @@ class SaveTest : public testing::Test {
   void TearDown() override {
     Save::ResetForTests();
     engine::SetRandomBytesSourceForTests({});
+    engine::SetReadFailureForTests({});
     engine::SetExternalFilesDirsForTests({});
   }
 
@@ -94,8 +109,10 @@ class SaveTest : public testing::Test {
   /// What a new process sees: nothing in memory, the same files on disk.
   static void Restart() {
     const std::string identity = Save::applicationIdentity();
+    const size_t limit = Save::maxStoreFileSize();
     Save::ResetForTests();
     Save::SetApplicationIdentity(identity);
+    Save::SetMaxStoreFileSize(limit);
   }
 
   [[nodiscard]] fs::path StoreDir() const { return _data / "save"; }
@@ -156,7 +173,7 @@ TEST_F(SaveTest, EveryWriteLeavesOneFileUnderANewName) {
     names.insert(OnlyStoreFile(StoreDir()).filename().string());
   }
   EXPECT_EQ(names.size(), 3u);
-  EXPECT_FALSE(fs::exists(StoreDir() / "temp"));
+  EXPECT_EQ(Contents(StoreDir()).size(), 1u);
 }
 
 TEST_F(SaveTest, TheStoreFileHoldsTheDocumentEncipheredWithZeroPadding) {
@@ -211,42 +228,201 @@ TEST_F(SaveTest, AnUnreadableStoreIsResetWithoutTouchingOtherFiles) {
   struct Case {
     const char* what;
     std::function<void(const fs::path& file)> spoil;
+    /// Where the error says the problem lies.
+    const char* place;
+  };
+  const auto nested = [](int depth) {
+    std::string text = "<saves>";
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text + "</saves>";
   };
   const Case cases[] = {
-      {"garbage", [](const fs::path& f) { WriteText(f, std::string(64, '\x5A')); }},
-      {"partial block", [](const fs::path& f) { WriteText(f, ReadText(f).substr(0, 37)); }},
-      {"empty", [](const fs::path& f) { WriteText(f, ""); }},
+      {"garbage", [](const fs::path& f) { WriteText(f, std::string(64, '\x5A')); }, "offset"},
+      {"partial block", [](const fs::path& f) { WriteText(f, ReadText(f).substr(0, 37)); }, "length 37"},
+      {"empty", [](const fs::path& f) { WriteText(f, ""); }, "offset 0"},
       {"renamed",
-       [](const fs::path& f) {
-         fs::rename(f, f.parent_path() / (f.filename().string() == "5" ? "6" : "5"));
-       }},
+       [](const fs::path& f) { fs::rename(f, f.parent_path() / (f.filename().string() == "5" ? "6" : "5")); },
+       "offset"},
       {"not xml",
-       [](const fs::path& f) { WriteText(f, Encipher(f.filename().string(), "<saves><a></saves>")); }},
+       [](const fs::path& f) { WriteText(f, Encipher(f.filename().string(), "<saves><a></saves>")); },
+       "offset"},
+      // Sparse: no room taken on disk, but 5 GiB of memory if read whole.
+      {"several GiB", [](const fs::path& f) { fs::resize_file(f, uint64_t{5} << 30); }, "size 5368709120"},
+      {"over a set limit", [](const fs::path& f) { Save::SetMaxStoreFileSize(fs::file_size(f) - 16); },
+       "size"},
+      {"nested too deep",
+       [&](const fs::path& f) { WriteText(f, Encipher(f.filename().string(), nested(100000))); }, "depth 65"},
   };
-  const std::vector<std::string> foreign = {"notes.txt", "0123", "-0", "2147483648", "12a"};
+  const std::vector<std::string> foreign = {"notes.txt", "0123", "-0", "2147483648", "12a", "temp", "7.tmp"};
   for (const Case& c : cases) {
     UseDataDir(c.what);
     Save::SetEntry("kept", true);
+    Save::SetEntry("filler", std::string(200, 'f'));  // room under the set limit for a new store
     ASSERT_TRUE(Save::SaveData());
     for (const std::string& name : foreign) WriteText(StoreDir() / name, "mine");
-    WriteText(StoreDir() / "temp", "leftover");
-    c.spoil(OnlyStoreFile(StoreDir()));
+    fs::create_directories(StoreDir() / "5.scratch" / "a folder");
+    WriteText(StoreDir() / "-77.scratch", "left by a write cut short");
+    const fs::path file = OnlyStoreFile(StoreDir());
+    c.spoil(file);
     Restart();
     _log.Clear();
     EXPECT_FALSE(Save::GetEntry<bool>("kept")) << c.what;
     EXPECT_TRUE(_log.ContainsError("Save store in " + StoreDir().string() + "/ is unreadable and is reset"))
         << c.what << "\n"
         << _log.Text();
+    EXPECT_TRUE(_log.ContainsError(c.place)) << c.what << "\n" << _log.Text();
     (void)OnlyStoreFile(StoreDir());
     for (const std::string& name : foreign)
       EXPECT_EQ(ReadText(StoreDir() / name), "mine") << c.what << " " << name;
-    EXPECT_FALSE(fs::exists(StoreDir() / "temp")) << c.what;
+    EXPECT_TRUE(fs::exists(StoreDir() / "5.scratch" / "a folder")) << c.what;
+    EXPECT_FALSE(fs::exists(StoreDir() / "-77.scratch")) << c.what;
     // The new store works as any other.
     Save::SetEntry("after", 3);
     EXPECT_TRUE(Save::SaveData());
     Restart();
     EXPECT_EQ(Save::GetEntry<int32_t>("after"), 3) << c.what;
   }
+}
+
+TEST_F(SaveTest, AStoreThatCannotBeReadKeepsItsFilesAndIsWrittenOnceItReads) {
+  struct Case {
+    const char* what;
+    std::function<void(SaveTest&)> spoil;
+    std::function<void(SaveTest&)> mend;
+    /// What the error names.
+    std::function<std::string(SaveTest&)> logged;
+    /// The entry written before is read back once the store reads.
+    bool kept;
+  };
+  // Root opens any file, a test cannot make a disk fail, and a process out of
+  // descriptors cannot run the sanitizers' checks, so these faults are
+  // injected where the file is opened.
+  const auto failing = [](int error) {
+    return [error](SaveTest&) {
+      engine::SetReadFailureForTests(
+          [error](const fs::path& f) { return IsStoreName(f.filename()) ? error : 0; });
+    };
+  };
+  const auto mendRead = [](SaveTest&) { engine::SetReadFailureForTests({}); };
+  const auto storeFile = [](SaveTest& t) { return t.OnlyStoreFile(t.StoreDir()).string(); };
+  const Case cases[] = {
+      {"refused", failing(EACCES), mendRead, storeFile, true},
+      {"input/output error", failing(EIO), mendRead, storeFile, true},
+      {"too many open files", failing(EMFILE), mendRead, storeFile, true},
+      {"a file where the directory goes",
+       [](SaveTest& t) {
+         fs::remove_all(t.StoreDir());
+         WriteText(t.StoreDir(), "mine");
+       },
+       [](SaveTest& t) { fs::remove(t.StoreDir()); }, [](SaveTest& t) { return t.StoreDir().string(); },
+       false},
+      // A corrupt store whose reset cannot write a new one.
+      {"reset that cannot write",
+       [](SaveTest& t) {
+         WriteText(t.OnlyStoreFile(t.StoreDir()), "garbage garbage!");
+         engine::SetRandomBytesSourceForTests(
+             [](std::span<uint8_t>) { throw engine::Error("no randomness"); });
+       },
+       [](SaveTest&) { engine::SetRandomBytesSourceForTests({}); },
+       [](SaveTest&) { return std::string("could not be created"); }, false},
+  };
+  for (const Case& c : cases) {
+    UseDataDir(c.what);
+    Save::SetEntry("kept", 1);
+    ASSERT_TRUE(Save::SaveData());
+    const std::string logged = c.logged(*this);
+    const auto before = Contents(_data);
+    c.spoil(*this);
+    Restart();
+    _log.Clear();
+    EXPECT_EQ(Save::GetEntry<int32_t>("kept"), 0) << c.what;
+    EXPECT_TRUE(_log.ContainsError(logged)) << c.what << "\n" << _log.Text();
+    Save::SetEntry("added", 2);
+    EXPECT_FALSE(Save::SaveData()) << c.what;
+    EXPECT_TRUE(_log.ContainsError("is not written")) << c.what;
+    c.mend(*this);
+    if (c.kept) {
+      EXPECT_EQ(Contents(_data), before) << c.what;
+    }
+    _log.Clear();
+    EXPECT_TRUE(Save::SaveData()) << c.what << "\n" << _log.Text();
+    Restart();
+    EXPECT_EQ(Save::GetEntry<int32_t>("kept"), c.kept ? 1 : 0) << c.what;
+    EXPECT_EQ(Save::GetEntry<int32_t>("added"), 2) << c.what;
+    (void)OnlyStoreFile(StoreDir());
+  }
+}
+
+TEST_F(SaveTest, EmptyingAStoreThatCannotBeReadDropsWhatIsReadLater) {
+  Save::SetEntry("kept", 1);
+  ASSERT_TRUE(Save::SaveData());
+  engine::SetReadFailureForTests([](const fs::path&) { return EIO; });
+  Restart();
+  Save::SaveClear();
+  Save::SetEntry("added", 2);
+  EXPECT_FALSE(Save::SaveData());
+  engine::SetReadFailureForTests({});
+  EXPECT_TRUE(Save::SaveData());
+  Restart();
+  EXPECT_EQ(Save::GetEntry<int32_t>("kept"), 0);
+  EXPECT_EQ(Save::GetEntry<int32_t>("added"), 2);
+}
+
+TEST_F(SaveTest, WritesNeitherStumbleOnNorTouchOtherFiles) {
+  Save::Load();
+  // The first name drawn is 117901063, whose scratch name is taken here.
+  int draws = 0;
+  engine::SetRandomBytesSourceForTests(
+      [&draws](std::span<uint8_t> out) { std::fill(out.begin(), out.end(), draws++ == 0 ? 7 : 9); });
+  fs::create_directories(StoreDir() / "temp" / "inside");
+  fs::create_directories(StoreDir() / "117901063.scratch");
+  WriteText(StoreDir() / "temp.txt", "mine");
+  const auto before = Contents(StoreDir());
+  Save::SetEntry("coins", 5);
+  ASSERT_TRUE(Save::SaveData()) << _log.Text();
+  EXPECT_EQ(OnlyStoreFile(StoreDir()).filename(), "151587081");
+  auto after = Contents(StoreDir());
+  after.erase("151587081");
+  std::erase_if(after, [](const auto& entry) { return IsStoreName(entry.first); });
+  auto others = before;
+  std::erase_if(others, [](const auto& entry) { return IsStoreName(entry.first); });
+  EXPECT_EQ(after, others);
+  Restart();
+  EXPECT_EQ(Save::GetEntry<int32_t>("coins"), 5);
+}
+
+TEST_F(SaveTest, AStoreThatWouldOutgrowTheSizeLimitIsNotWritten) {
+  Save::SetMaxStoreFileSize(512);
+  Save::SetEntry("kept", 1);
+  ASSERT_TRUE(Save::SaveData());
+  const auto before = Contents(StoreDir());
+  Save::SetEntry("big", std::string(1000, 'x'));
+  EXPECT_FALSE(Save::SaveData());
+  EXPECT_TRUE(_log.ContainsError("exceed the store file size limit of 512")) << _log.Text();
+  EXPECT_EQ(Contents(StoreDir()), before);
+  Restart();
+  EXPECT_EQ(Save::GetEntry<int32_t>("kept"), 1);
+  EXPECT_EQ(Save::GetEntry<std::string>("big"), "");
+}
+
+TEST_F(SaveTest, ADeeplyNestedStoreIsWrittenBackAtItsOwnSize) {
+  std::string text = "<saves><coins>&lt;int&gt;5&lt;/int&gt;</coins>";
+  for (int i = 2; i <= Save::kMaxNesting; ++i) text += "<a>";
+  for (int i = 2; i <= Save::kMaxNesting; ++i) text += "</a>";
+  text += "</saves>";
+  const fs::path extra = _dir.path() / "extra";
+  fs::create_directories(extra);
+  WriteText(extra / "-1234567", Encipher("-1234567", text));
+  Save::Load(extra.string());
+  EXPECT_EQ(Save::GetEntry<int32_t>(extra.string(), "coins"), 5);
+  ASSERT_TRUE(Save::SaveData());
+  // Indented, the text would grow with the square of the depth.
+  EXPECT_LT(fs::file_size(OnlyStoreFile(extra)), 2 * text.size());
+  Restart();
+  Save::Load(extra.string());
+  EXPECT_EQ(Save::GetEntry<int32_t>(extra.string(), "coins"), 5);
+  EXPECT_EQ(_log.Lines().size(), 0u) << _log.Text();
 }
 
 TEST_F(SaveTest, LoadingTakesTheNewestStoreFileThatReads) {
@@ -327,8 +503,9 @@ TEST_F(SaveTest, OneFailingExtraStoreStillWritesTheOthers) {
   Save::SetEntry("main", 1);
   Save::SetEntry(good, "good", 2);
   Save::SetEntry(bad, "bad", 3);
-  // A directory where the scratch file goes makes that store's write fail.
-  fs::create_directories(fs::path(bad) / "temp" / "blocked");
+  // A file where the store's directory was makes its write fail.
+  fs::remove_all(bad);
+  WriteText(bad, "a file");
   EXPECT_FALSE(Save::SaveData());
   EXPECT_TRUE(_log.ContainsError(bad)) << _log.Text();
   EXPECT_TRUE(_log.Contains("Save might be corrupted"));
@@ -338,35 +515,6 @@ TEST_F(SaveTest, OneFailingExtraStoreStillWritesTheOthers) {
   EXPECT_EQ(Save::GetEntry<int32_t>("main"), 1);
   EXPECT_EQ(Save::GetEntry<int32_t>(good, "good"), 2);
   EXPECT_EQ(Save::GetEntry<int32_t>(bad, "bad"), 0);
-}
-
-TEST_F(SaveTest, AStoreThatCannotBeCreatedStaysEmptyInMemoryAndIsNotWritten) {
-  struct Case {
-    const char* what;
-    std::function<void(SaveTest&)> prepare;
-  };
-  const Case cases[] = {
-      // A corrupt file, and a reset whose new store cannot be written.
-      {"second failure",
-       [](SaveTest& t) {
-         Save::Load();
-         WriteText(t.OnlyStoreFile(t.StoreDir()), "garbage garbage!");
-         fs::create_directories(t.StoreDir() / "temp" / "blocked");
-       }},
-      // The data directory is a file: nothing can be created at all.
-      {"no directory", [](SaveTest& t) { WriteText(t._data, "a file"); }},
-  };
-  for (const Case& c : cases) {
-    UseDataDir(c.what);
-    c.prepare(*this);
-    Restart();
-    _log.Clear();
-    Save::SetEntry("coins", 9);
-    EXPECT_TRUE(_log.ContainsError("could not be created")) << c.what << "\n" << _log.Text();
-    EXPECT_EQ(Save::GetEntry<int32_t>("coins"), 9) << c.what;
-    EXPECT_FALSE(Save::SaveData()) << c.what;
-    EXPECT_TRUE(_log.ContainsError("is not written")) << c.what;
-  }
 }
 
 TEST_F(SaveTest, AnEntryThatIsNotTheAskedTypeGivesTheDefaultAndNamesIt) {
