@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -73,13 +74,19 @@ std::unique_ptr<engine::World> Loaded(const std::string& text) {
   return world;
 }
 
-/// Seconds `kFrames` frames of a freshly loaded world take.
+/// Seconds `kFrames` frames of a freshly loaded world take: the fastest of
+/// three plays, so that a neighbour's burst on the shared machine does not
+/// count.
 double Play(const std::string& text) {
-  auto world = Loaded(text);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kFrames; ++i) world->Frame(1.0f / 60.0f);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return took.count();
+  double fastest = 1e9;
+  for (int play = 0; play < 3; ++play) {
+    auto world = Loaded(text);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) world->Frame(1.0f / 60.0f);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    fastest = std::min(fastest, took.count());
+  }
+  return fastest;
 }
 
 const std::string& Level() {
