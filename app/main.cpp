@@ -1,5 +1,5 @@
 // tumbo: plays a content folder, in a window when there is a display, else
-// headless. Prints the engine's log.
+// headless. Prints the engine's log and, at the end, the world hash.
 
 #include "engine/app/source_tree.hpp"
 #include <algorithm>
@@ -8,11 +8,14 @@
 #include <thread>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "engine/app/application.hpp"
 #include "engine/app/window_events.hpp"
@@ -20,12 +23,15 @@
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/input/random_touch_input_source.hpp"
 #include "engine/input/recording_input_source.hpp"
 #include "engine/input/sdl_input_source.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/scene/world_hash.hpp"
 
 namespace {
 
@@ -48,6 +54,9 @@ struct Options {
   std::vector<int> pngAt;
   std::filesystem::path out = "out/tumbo";
   bool debug = false;
+  /// Random touches from this seed instead of a recording or a window.
+  std::optional<uint64_t> randomTouch;
+  bool pngEveryGiven = false;
 };
 
 void Usage() {
@@ -71,8 +80,17 @@ void Usage() {
       "  --png-at A,B,...  headless: pictures at these frames too\n"
       "  --out DIR         where pictures go (default out/tumbo)\n"
       "  --debug           draw the game's debug lines in the pictures\n"
+      "  --random-touch SEED\n"
+      "                    headless, without pictures unless --png-every or --png-at\n"
+      "                    asks: random taps, drags and holds anywhere on the screen,\n"
+      "                    made from SEED; prints the peak resident memory and the\n"
+      "                    resident memory after frame 600 and at the end, and fails\n"
+      "                    when the log has an error line\n"
       "A window plays until it is closed (or --frames ends it); headless plays\n"
-      "--frames frames and writes its last frame as a picture too.\n");
+      "--frames frames and writes its last frame as a picture too. Every run ends\n"
+      "with the line \"tumbo: world hash HHHHHHHHHHHHHHHH after N frames\": a hash of\n"
+      "every object's name, active flag and pose, every rigid body's motion and the\n"
+      "game state components add; the same content, seed and input give the same.\n");
 }
 
 template <class T>
@@ -117,6 +135,7 @@ bool Parse(int argc, char** argv, Options& o) {
            ParseNumber(v.substr(x + 1), o.height) && o.width > 0 && o.height > 0;
     } else if (arg == "--png-every") {
       ok = ParseNumber(value(), o.pngEvery) && o.pngEvery >= 0;
+      o.pngEveryGiven = true;
     } else if (arg == "--png-at") {
       std::string_view v = value();
       ok = !v.empty();
@@ -145,6 +164,10 @@ bool Parse(int argc, char** argv, Options& o) {
       ok = o.reachability.has_value();
     } else if (arg == "--seed") {
       ok = ParseNumber(value(), o.seed);
+    } else if (arg == "--random-touch") {
+      uint64_t seed = 0;
+      ok = ParseNumber(value(), seed);
+      o.randomTouch = seed;
     } else {
       std::fprintf(stderr, "tumbo: unknown option %s\n", argv[i]);
       return false;
@@ -153,6 +176,14 @@ bool Parse(int argc, char** argv, Options& o) {
       std::fprintf(stderr, "tumbo: bad value for %s\n", argv[i]);
       return false;
     }
+  }
+  if (o.randomTouch && !o.recording.empty()) {
+    std::fprintf(stderr, "tumbo: --random-touch and --record exclude each other\n");
+    return false;
+  }
+  if (o.randomTouch) {
+    o.mode = Options::Mode::Headless;
+    if (!o.pngEveryGiven) o.pngEvery = 0;
   }
   return true;
 }
@@ -163,6 +194,30 @@ bool HasDisplayServer() {
   return (x != nullptr && x[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
 }
 
+/// Resident memory in kB: the peak so far (VmHWM) or now (VmRSS).
+long ResidentKb(const char* field) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t length = std::strlen(field);
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+      kb = std::strtol(line + length + 1, nullptr, 10);
+      break;
+    }
+  }
+  std::fclose(status);
+  return kb;
+}
+
+/// VmHWM, read as VmRSS is; getrusage's figure where /proc has none.
+long PeakResidentKb() {
+  if (const long kb = ResidentKb("VmHWM"); kb >= 0) return kb;
+  rusage usage{};
+  return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;  // kB on Linux
+}
+
 std::string PictureName(const std::filesystem::path& dir, int frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%05d.png", frame);
@@ -170,8 +225,17 @@ std::string PictureName(const std::filesystem::path& dir, int frame) {
 }
 
 int Play(const Options& options) {
-  const bool wantWindow = options.mode == Options::Mode::Window ||
-                          (options.mode == Options::Mode::Auto && HasDisplayServer());
+  const bool wantWindow =
+      options.mode == Options::Mode::Window || (options.mode == Options::Mode::Auto && HasDisplayServer());
+  // A random-touch run fails on any error line of its log.
+  int errorLines = 0;
+  const int errorSink = engine::Log::AddSink([&errorLines](const engine::LogLine& line) {
+    if (line.level == engine::LogLevel::Error) ++errorLines;
+  });
+  struct SinkRemover {
+    int id;
+    ~SinkRemover() { engine::Log::RemoveSink(id); }
+  } sinkRemover{errorSink};
   engine::World world({.seed = options.seed, .contentRoot = options.content});
   engine::InputSystem& input = *world.GetSystem<engine::InputSystem>();
   world.GetSystem<engine::RenderSystem>()->SetDebugLinesShown(options.debug);
@@ -185,21 +249,33 @@ int Play(const Options& options) {
     input.SetSource(std::move(source));
     engine::Log::Info("tumbo: replaying " + options.recording.string());
   }
+  if (options.randomTouch) {
+    input.SetSource(std::make_unique<engine::RandomTouchInputSource>(*options.randomTouch,
+                                                                     engine::Vector2Int{width, height}));
+    engine::Log::Info("tumbo: random touches from seed " + std::to_string(*options.randomTouch));
+  }
+  // A random-touch run draws only when pictures are asked for.
+  const bool wantDisplay = !options.randomTouch || options.pngEvery > 0 || !options.pngAt.empty();
   engine::Display display;
-  if (!display.Open({.width = width, .height = height, .headless = !wantWindow, .title = "Tumbo Kruffel"})) {
+  if (!wantDisplay) {
+    engine::Screen::SetSize(width, height);
+  } else if (!display.Open(
+                 {.width = width, .height = height, .headless = !wantWindow, .title = "Tumbo Kruffel"})) {
     engine::Log::Error("tumbo: no picture (" + display.error() + "); playing without one");
   }
   const bool windowed = display.isOpen() && !display.headless();
   // Sound goes where the picture goes: the system's device with a window,
   // nowhere headless.
-  world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device : engine::AudioOutput::Null);
+  world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device
+                                                        : engine::AudioOutput::Null);
   if (windowed && options.recording.empty()) {
     auto source = std::make_unique<engine::SdlInputSource>(engine::Vector2Int{width, height},
                                                            engine::Vector2Int{width, height});
     live = source.get();
     input.SetSource(std::move(source));
   }
-  input.SetScreenSize({display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
+  input.SetScreenSize(
+      {display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
 
   const std::vector<std::string>& build = world.scenes().buildList();
   const std::string scene = !options.scene.empty() ? options.scene : (build.empty() ? "" : build.front());
@@ -218,6 +294,7 @@ int Play(const Options& options) {
   const int frames = windowed && !options.framesGiven ? -1 : options.frames;
   auto previous = std::chrono::steady_clock::now();
   int frame = 0;
+  long residentAfter600 = -1;
   for (; (frames < 0 || frame < frames) && !engine::Application::QuitRequested(); ++frame) {
     float dt = options.dt;
     if (windowed) {
@@ -239,12 +316,33 @@ int Play(const Options& options) {
       display.SaveFrame(last);
       ++written;
     }
+    if (shown == 600) residentAfter600 = ResidentKb("VmRSS");
   }
+  char hash[80];
+  std::snprintf(hash, sizeof hash, "tumbo: world hash %016llx after %d frames",
+                static_cast<unsigned long long>(engine::WorldHash(world)), frame);
   world.Quit();
   engine::Log::Info("tumbo: played " + std::to_string(frame) + " frames");
   if (pictures) {
     engine::Log::Info("tumbo: wrote " + std::to_string(written) + " pictures to " +
                       std::filesystem::absolute(options.out).string() + " (last: " + last + ")");
+  }
+  engine::Log::Info(hash);
+  if (!options.randomTouch) return 0;
+  const long atEnd = ResidentKb("VmRSS");
+  std::string memory = "tumbo: memory peak " + std::to_string(PeakResidentKb()) + " kB";
+  if (residentAfter600 > 0) {
+    char growth[64];
+    std::snprintf(growth, sizeof growth, "%.1f%%", 100.0 * (atEnd - residentAfter600) / residentAfter600);
+    memory += ", after frame 600 " + std::to_string(residentAfter600) + " kB, at end " +
+              std::to_string(atEnd) + " kB (growth " + growth + ")";
+  } else {
+    memory += ", at end " + std::to_string(atEnd) + " kB";
+  }
+  engine::Log::Info(memory);
+  if (errorLines > 0) {
+    std::fprintf(stderr, "tumbo: failed: %d error lines in the log\n", errorLines);
+    return 1;
   }
   return 0;
 }

@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test: the optimised build
 # and the address/undefined-behaviour sanitizer build (or only the presets
 # named as arguments), each test program once more shuffled and repeated in
-# one process, then the short reliability runs.
+# one process (after the sanitizer build's tests, its short random-touch
+# runs), then the short reliability runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -21,6 +22,10 @@ for preset in "${presets[@]}"; do
       { cat "/tmp/tumbo-$preset-$(basename "$program").log"; echo "$program failed shuffled"; exit 1; }
     grep -E '^\[  PASSED' "/tmp/tumbo-$preset-$(basename "$program").log" | tail -n 1
   done
+  if [ "$preset" = asan ]; then
+    echo "== asan: random touches on every scene (short)"
+    ./scripts/random_touch.sh short
+  fi
 done
 if [ -x scripts/reliability.sh ]; then
   echo "== reliability (short)"

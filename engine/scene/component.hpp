@@ -34,6 +34,7 @@ class GameObject;
 class Transform;
 class Collider;
 class Collision;
+class StateHasher;
 struct ComponentType;
 
 class Component : public Object {
@@ -86,6 +87,14 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerStay(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
+  /// Adds the component's run-time game state (counters, the current step of
+  /// a sequence, names of what it points at) to the world hash
+  /// (`WorldHash`, world_hash.hpp); the object's name, active flag and pose
+  /// and its rigid body's motion are hashed already. Default: nothing. Add
+  /// only state that follows from the run (not pointers or instance ids), in
+  /// a fixed order, for example
+  /// `hash.Add(_deaths).Add(_checkpoint ? _checkpoint->name() : "").Add(_state);`
+  virtual void HashState(StateHasher& hash) const {}
 
  protected:
   Component() = default;

@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/component_type.hpp"
+#include "engine/scene/world_hash.hpp"
 #include "toolkit/flow/game_states.hpp"
 
 namespace Oskavel::TumboKruffel {
@@ -23,6 +24,8 @@ void DemoTap::Update() {
   Tools::GameStates::Instance()->ChangeState(states[_nextState % states.size()]);
   ++_nextState;
 }
+
+void DemoTap::HashState(engine::StateHasher& hash) const { hash.Add(static_cast<uint64_t>(_nextState)); }
 
 void DemoStateLight::OnStateDisable(const std::string& newState) {
   StateAble::OnStateDisable(newState);

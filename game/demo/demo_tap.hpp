@@ -18,6 +18,8 @@ class DemoTap : public engine::Component {
   std::vector<std::string> states;
 
   void Update() override;
+  /// The index of the next state.
+  void HashState(engine::StateHasher& hash) const override;
 
   static void Describe(engine::Fields<DemoTap>& f) {
     f.Add("onTap", &DemoTap::onTap).Add("states", &DemoTap::states);

@@ -8,6 +8,7 @@
 #include "engine/scene/references.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/scene/world_hash.hpp"
 #include "game/cameras/camera_follow.hpp"
 #include "game/pastry/change_parent_area.hpp"
 #include "game/pastry/way_point_area.hpp"
@@ -285,6 +286,16 @@ void Base::ApplyParticlesFrom(engine::ParticleSystem& ps, const DecorationData& 
   }
   ps.Clear();
   ps.Play();
+}
+
+void Base::HashState(engine::StateHasher& hash) const {
+  const WayPoint_Area* checkpoint = _lastSaveCrossed.Get();
+  const engine::Renderer* shown = renderer.Get();
+  const ChangeParent_Area* carrier = _parent_Area.Get();
+  hash.Add(_deathSinceLastSpawn)
+      .Add(checkpoint ? std::string_view(checkpoint->gameObject().name) : std::string_view())
+      .Add(shown != nullptr && shown->enabled())
+      .Add(carrier ? std::string_view(carrier->gameObject().name) : std::string_view());
 }
 
 }  // namespace Oskavel::TumboKruffel

@@ -128,6 +128,9 @@ class Base : public engine::MonoBehaviour {
 
   void Awake() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
+  /// The world hash takes the counted deaths, the current checkpoint's name,
+  /// whether the pastry is shown (alive) and the carrier's object name.
+  void HashState(engine::StateHasher& hash) const override;
 
   static void Describe(engine::Fields<Base>& f);
 

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/physics_components.hpp"
 #include "engine/scene/component_type.hpp"
+#include "engine/scene/world_hash.hpp"
 #include "game/pastry/base.hpp"
 
 namespace Oskavel::TumboKruffel {
@@ -37,6 +38,12 @@ void WayPoint_Area::OnTriggerEnter(engine::Collider& other) {
   engine::Log::Info("Enter waypoint " + name());
   if (!other.CompareTag("base")) return;
   if (Base* pastry = Base::instance()) pastry->RegisterSaveArea(this);
+}
+
+void WayPoint_Area::HashState(engine::StateHasher& hash) const {
+  int live = 0;
+  for (const auto& entry : toResetOnDeath) live += entry.Get() != nullptr ? 1 : 0;
+  hash.Add(live);
 }
 
 }  // namespace Oskavel::TumboKruffel

@@ -39,6 +39,8 @@ class WayPoint_Area : public engine::MonoBehaviour, public IResetable {
   std::vector<Registration> toResetOnDeath;
 
   void OnTriggerEnter(engine::Collider& other) override;
+  /// The world hash takes the number of live registrations.
+  void HashState(engine::StateHasher& hash) const override;
 
   static void Describe(engine::Fields<WayPoint_Area>& f);
 };

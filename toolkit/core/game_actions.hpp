@@ -7,11 +7,13 @@
 #include <any>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/handle.hpp"
 #include "engine/routines/routine.hpp"
+#include "toolkit/core/game_actions_hierarchy.hpp"
 
 namespace engine {
 class Animator;
@@ -27,7 +29,7 @@ class DataEnum_Animation;
 class DataEnum_Animation_Delayed;
 class DataEnum_Animation_RandomDelayed;
 
-class GameActions {
+class GameActions : public GameActionsHierarchy {
  public:
   using Callback = std::function<void()>;
   /// The objects handed to a callback that takes data.
@@ -95,6 +97,10 @@ bool GameActions::IsNull(const T& obj) {
     return obj.Get() == nullptr;
   } else if constexpr (std::is_pointer_v<T>) {
     return obj == nullptr;
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    // A text compares with nullptr by reading it as a C string: an empty
+    // text is the none of texts.
+    return std::string_view(obj).empty();
   } else if constexpr (requires { obj == nullptr; }) {
     return obj == nullptr;
   } else {

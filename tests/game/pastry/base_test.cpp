@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/scene/component_type.hpp"
+#include "engine/scene/world_hash.hpp"
 #include "game/cameras/camera_follow.hpp"
 #include "game/pastry/change_parent_area.hpp"
 #include "game/pastry/pastry_fixture.hpp"
@@ -194,6 +195,26 @@ TEST_F(Pastry, ForceDeathAtACheckpointRespawnsThereAndKeepsTheCount) {
   EXPECT_EQ(pastry->LastWaypoint(), &Checkpoint("CheckpointB"));
   EXPECT_EQ(pastry->deathSinceLastSpawn(), 2);
   ExpectAliveAt(SpawnOf("CheckpointB"));
+}
+
+TEST_F(Pastry, TheWorldHashTakesTheDeathCountTheCheckpointAndWhetherItIsShown) {
+  Load();
+  EnterCheckpoint("CheckpointA");
+  const auto stateHash = [&] {
+    engine::StateHasher hash;
+    pastry->HashState(hash);
+    return hash.value();
+  };
+  const uint64_t atA = stateHash();
+  DieInDeadZone();
+  const uint64_t dead = stateHash();
+  EXPECT_NE(dead, atA) << "one more death, hidden";
+  Run(1.1f);
+  const uint64_t respawned = stateHash();
+  EXPECT_NE(respawned, dead) << "shown again";
+  EXPECT_NE(respawned, atA) << "the death still counts";
+  EnterCheckpoint("CheckpointB");
+  EXPECT_NE(stateHash(), respawned) << "another checkpoint, count cleared";
 }
 
 TEST_F(Pastry, RespawnsInARowEachUseTheCheckpointOfTheirDeath) {
