@@ -29,20 +29,19 @@ class WayPoint_Area : public engine::MonoBehaviour, public IResetable {
   /// Resets the live registrations in order, each once even when a reset
   /// registers more, and forgets the destroyed ones.
   void Reset() override;
-  /// One registration: the component, and the contract it was registered
-  /// through, valid while the component lives.
-  struct Registration {
-    engine::Handle<engine::Component> component;
-    IResetable* resetable = nullptr;
-  };
   /// Run-time state: the registrations in order.
-  std::vector<Registration> toResetOnDeath;
+  std::vector<engine::Handle<engine::Component>> toResetOnDeath;
 
   void OnTriggerEnter(engine::Collider& other) override;
   /// The world hash takes the number of live registrations.
   void HashState(engine::StateHasher& hash) const override;
 
   static void Describe(engine::Fields<WayPoint_Area>& f);
+
+ private:
+  /// The contract each entry of `toResetOnDeath` was registered through, in
+  /// the same order; valid while that entry's component lives.
+  std::vector<IResetable*> _resetables;
 };
 
 }  // namespace Oskavel::TumboKruffel
