@@ -21,14 +21,26 @@ void WayPoint_Area::Register(IResetable* toRegister) {
   auto* component = dynamic_cast<engine::Component*>(toRegister);
   assert(component != nullptr && "an IResetable is a component");
   toResetOnDeath.emplace_back(component);
+  _resetables.push_back(toRegister);
 }
 
 void WayPoint_Area::Reset() {
-  const std::vector<engine::Handle<engine::Component>> entries = toResetOnDeath;
-  for (const auto& entry : entries) {
-    if (auto* resetable = dynamic_cast<IResetable*>(entry.Get())) resetable->Reset();
+  assert(_resetables.size() == toResetOnDeath.size() && "registrations go through Register");
+  // Registrations made by these resets are appended after `count`; they wait
+  // for the next reset.
+  const size_t count = toResetOnDeath.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (toResetOnDeath[i]) _resetables[i]->Reset();
   }
-  std::erase_if(toResetOnDeath, [](const auto& entry) { return !entry; });
+  size_t kept = 0;
+  for (size_t i = 0; i < toResetOnDeath.size(); ++i) {
+    if (!toResetOnDeath[i]) continue;
+    toResetOnDeath[kept] = toResetOnDeath[i];
+    _resetables[kept] = _resetables[i];
+    ++kept;
+  }
+  toResetOnDeath.resize(kept);
+  _resetables.resize(kept);
 }
 
 void WayPoint_Area::OnTriggerEnter(engine::Collider& other) {

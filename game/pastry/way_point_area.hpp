@@ -37,6 +37,11 @@ class WayPoint_Area : public engine::MonoBehaviour, public IResetable {
   void HashState(engine::StateHasher& hash) const override;
 
   static void Describe(engine::Fields<WayPoint_Area>& f);
+
+ private:
+  /// The contract each entry of `toResetOnDeath` was registered through, in
+  /// the same order; valid while that entry's component lives.
+  std::vector<IResetable*> _resetables;
 };
 
 }  // namespace Oskavel::TumboKruffel
