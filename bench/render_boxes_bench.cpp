@@ -106,10 +106,13 @@ BENCHMARK(BM_ThousandMaterials)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // The same boxes, frames and pixels, batched into one call against a call per
-// box: near 1 when batching is lost.
-TUMBO_RATIO(boxes_batched_over_unbatched, "BM_ThousandBoxes", "BM_ThousandMaterials", "<=", 0.5);
-// The same two frames by the renderer's count of draw calls, which does not
-// depend on the machine: 0.001 while the boxes of one material batch.
+// box, by time: a note, since a draw call with its material's uniforms now
+// costs little beside the software rasteriser's fill of 1,000 boxes, so time
+// no longer tells the two apart.
+TUMBO_NOTE_RATIO(boxes_batched_over_unbatched, "BM_ThousandBoxes", "BM_ThousandMaterials");
+// The ratio that fails when batching is lost: the same two frames by the
+// renderer's count of draw calls, which does not depend on the machine: 0.001
+// while the boxes of one material batch, 1 when they do not.
 TUMBO_COUNTER_RATIO(boxes_batched_draw_calls, "BM_ThousandBoxes", "BM_ThousandMaterials", "drawCalls",
                     "<=", 0.01);
 // The boxes' frame against clearing and reading back alone.
