@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/content/content_json.hpp"
 #include "engine/core/error.hpp"
 #include "engine/scene/asset_store.hpp"
 #include "engine/scene/fields.hpp"
@@ -73,15 +74,9 @@ void LoadList(std::vector<V>& list, const Json& j, LoadContext& ctx,
 const bool kRegistered = [] {
   AssetStore::RegisterLoader("clips", [](World& world, const std::string& path) -> Object* {
     const std::filesystem::path file = world.contentRoot() / (path + ".json");
-    std::ifstream in(file);
-    if (!in) return nullptr;
-    Json j;
-    try {
-      j = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-      throw ContentError(file.string(), "", std::string("malformed JSON: ") + e.what());
-    }
-    std::unique_ptr<AnimationClip> clip = AnimationClip::Parse(world, j, file.string());
+    const std::optional<Json> j = ReadContentJson(file);
+    if (!j) return nullptr;
+    std::unique_ptr<AnimationClip> clip = AnimationClip::Parse(world, *j, file.string());
     clip->name = file.stem().string();
     Object* raw = clip.get();
     world.assets().Keep(std::move(clip));

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/content_json.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/whole_file.hpp"
@@ -126,13 +127,7 @@ Object* ResourceIndex::LoadFile(const std::string& path) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  Json root;
-  try {
-    root = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    throw ContentError(file.string(), "",
-                       std::string("malformed JSON at byte ") + std::to_string(e.byte) + ": " + e.what());
-  }
+  Json root = ParseContentJson(file, text.str());
   const auto typeKey = root.is_object() ? root.find("type") : root.end();
   if (typeKey == root.end()) {
     try {

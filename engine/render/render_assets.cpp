@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/content/content_json.hpp"
 #include "engine/core/error.hpp"
 #include "engine/render/gltf_loader.hpp"
 #include "engine/render/primitives.hpp"
@@ -108,15 +109,9 @@ const std::map<std::string, PrimitiveType>& BuiltInMeshes() {
 const bool kRegistered = [] {
   AssetStore::RegisterLoader("materials", [](World& world, const std::string& path) -> Object* {
     const std::filesystem::path file = world.contentRoot() / (path + ".json");
-    std::ifstream in(file);
-    if (!in) return nullptr;
-    Json j;
-    try {
-      j = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-      throw ContentError(file.string(), "", std::string("malformed JSON: ") + e.what());
-    }
-    return Keep(world, ParseMaterial(world, j, file.string(), file.stem().string()));
+    const std::optional<Json> j = ReadContentJson(file);
+    if (!j) return nullptr;
+    return Keep(world, ParseMaterial(world, *j, file.string(), file.stem().string()));
   });
   AssetStore::RegisterLoader("textures", [](World& world, const std::string& path) -> Object* {
     const std::filesystem::path file = world.contentRoot() / (path + ".png");

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/content_json.hpp"
 #include "engine/core/error.hpp"
 #include "engine/scene/asset_store.hpp"
 #include "engine/scene/component_type.hpp"
@@ -242,15 +243,6 @@ class SceneBuilder {
 
 namespace {
 
-Json ParseFile(const std::filesystem::path& file, const std::string& text) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw ContentError(file.string(), "", std::string("malformed JSON at byte ") + std::to_string(e.byte) +
-                                              ": " + e.what());
-  }
-}
-
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file.string(), "", "cannot read the file");
@@ -277,7 +269,7 @@ auto Build(World& world, SceneBuilder& builder, F&& build) {
 
 std::vector<GameObject*> LoadSceneText(World& world, const std::string& text, const std::string& file,
                                        int sceneHandle) {
-  const Json root = ParseFile(file, text);
+  const Json root = ParseContentJson(file, text);
   SceneBuilder builder(world, file, sceneHandle, false);
   std::vector<GameObject*> roots = Build(world, builder, [&] { return builder.BuildScene(root); });
   world.EndBuild(roots);
@@ -290,7 +282,7 @@ std::vector<GameObject*> LoadSceneFile(World& world, const std::filesystem::path
 
 GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file,
                              const std::function<void(GameObject*)>& onBuilt) {
-  const Json root = ParseFile(file, ReadFile(file));
+  const Json root = ParseContentJson(file, ReadFile(file));
   SceneBuilder builder(world, file.string(), 0, true);
   GameObject* object = Build(world, builder, [&] {
     GameObject* built = builder.BuildTemplate(root);
