@@ -5,25 +5,18 @@
 
 #include <cstdio>
 
-#include "engine/app/source_tree.hpp"
 #include "engine/core/log.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/input/recording_input_source.hpp"
-#include "engine/render/screen.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/scene/world_hash.hpp"
+#include "support/demo_run.hpp"
 
 namespace {
 
 uint64_t PlayToTheEnd() {
-  engine::Screen::SetSize(1280, 720);  // the recording's screen
-  engine::World world({.contentRoot = engine::SourceDir() / "content"});
-  world.GetSystem<engine::InputSystem>()->SetSource(std::make_unique<engine::RecordingInputSource>(
-      engine::SourceDir() / "content/recordings/level1_end.json"));
-  world.scenes().LoadSceneNow("Level1");
-  for (int i = 0; i < 900; ++i) world.Frame(1.0f / 60.0f);
-  return engine::WorldHash(world);
+  tumbo_test::DemoRun run("Level1", "level1_end.json");
+  run.Step(900);
+  return engine::WorldHash(run.world());
 }
 
 TEST(Level1Determinism, TheEndToEndRecordingReplayedTwiceGivesTheSameHash) {

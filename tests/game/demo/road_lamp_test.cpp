@@ -7,26 +7,18 @@
 #include <memory>
 
 #include "engine/animation/animator.hpp"
-#include "engine/app/source_tree.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/input/recording_input_source.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/render/screen.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "support/demo_run.hpp"
 
 namespace {
 
 TEST(RoadLamp, TheHoldButtonLightsTheLampAndTheReleaseDimsIt) {
-  const std::filesystem::path content = engine::DemoContentDir();
   engine::LogCapture log;
-  engine::Screen::SetSize(1280, 720);  // the recording's screen
   {
-    engine::World world({.contentRoot = content});
-    world.GetSystem<engine::InputSystem>()->SetSource(
-        std::make_unique<engine::RecordingInputSource>(content / "recordings" / "road_tap.json"));
-    world.scenes().LoadSceneNow("Road");
+    tumbo_test::DemoRun run("Road", "road_tap.json");
     engine::GameObject* lamp = engine::GameObject::Find("Lamp");
     ASSERT_NE(lamp, nullptr);
     const auto* animator = lamp->GetComponent<engine::Animator>();
@@ -48,7 +40,7 @@ TEST(RoadLamp, TheHoldButtonLightsTheLampAndTheReleaseDimsIt) {
     for (const Check& c : {Check{29, "Idle", 0.4f, -1, 1, 1}, Check{44, "Lit", 1, -0.6f, 1.3f, 1.4f},
                            Check{120, "Idle", 0.4f, -1, 1, 1}}) {
       for (; frame < c.frame; ++frame) {
-        world.Frame(1.0f / 60.0f);
+        run.Step(1);
         blended = blended || animator->IsInTransition(0);
       }
       SCOPED_TRACE(c.frame);
@@ -64,7 +56,6 @@ TEST(RoadLamp, TheHoldButtonLightsTheLampAndTheReleaseDimsIt) {
     EXPECT_TRUE(blended) << "the lamp blends between its poses";
     EXPECT_FALSE(log.ContainsError("")) << log.Text();
   }
-  engine::Screen::SetSize(800, 600);
 }
 
 }  // namespace

@@ -6,27 +6,19 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/source_tree.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/input/recording_input_source.hpp"
-#include "engine/render/screen.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "support/demo_run.hpp"
 
 namespace {
 
 TEST(RoadRestart, TappingRestartLoadsTheSceneAgain) {
-  const std::filesystem::path content = engine::DemoContentDir();
   engine::LogCapture log;
-  engine::Screen::SetSize(1280, 720);  // the recording's screen
   {
-    engine::World world({.contentRoot = content});
-    world.GetSystem<engine::InputSystem>()->SetSource(
-        std::make_unique<engine::RecordingInputSource>(content / "recordings" / "road_restart.json"));
-    world.scenes().LoadSceneNow("Road");
+    tumbo_test::DemoRun run("Road", "road_restart.json");
     int loads = 0;
-    world.scenes().sceneLoaded.push_back([&](engine::Scene& scene, engine::LoadSceneMode) {
+    run.world().scenes().sceneLoaded.push_back([&](engine::Scene& scene, engine::LoadSceneMode) {
       EXPECT_EQ(scene.name, "Road");
       ++loads;
     });
@@ -34,10 +26,10 @@ TEST(RoadRestart, TappingRestartLoadsTheSceneAgain) {
     ASSERT_NE(first, nullptr);
     const int firstId = first->GetInstanceID();
     const engine::Vector3 start = first->transform().position();
-    for (int frame = 0; frame < 60; ++frame) world.Frame(1.0f / 60.0f);
+    run.Step(60);
     EXPECT_LT(first->transform().position().y, start.y - 0.5f) << "the push button released the platform";
     EXPECT_EQ(loads, 0);
-    for (int frame = 60; frame < 90; ++frame) world.Frame(1.0f / 60.0f);
+    run.Step(30);
     EXPECT_EQ(loads, 1) << "the Restart tap loaded the scene once";
     const engine::GameObject* again = engine::GameObject::Find("Platform");
     ASSERT_NE(again, nullptr);
@@ -46,7 +38,6 @@ TEST(RoadRestart, TappingRestartLoadsTheSceneAgain) {
     EXPECT_EQ(log.Count("Press PushButton"), 1) << "the Restart tap reaches no contraption";
     EXPECT_FALSE(log.ContainsError("")) << log.Text();
   }
-  engine::Screen::SetSize(800, 600);
 }
 
 }  // namespace
