@@ -41,7 +41,7 @@ void LensBlurRenderer::LateUpdate() {
     auto* shader =
         dynamic_cast<engine::AssetObject<engine::Shader>*>(gameObject().world().assets().Find(path));
     if (shader == nullptr) {
-      engine::Log::Error(std::string("LensBlurRenderer: no shader \"") + path + "\" in the content");
+      engine::Log::Error("LensBlurRenderer: no shader \"shaders/Tumbo/PostProcessing/LensBlur\" in the content");
       SetEnabled(false);
       return;
     }
