@@ -28,12 +28,16 @@ float Band(float y) {
 void main() {
   float t = Band(v_UV.y);
   float radius = t > 0.0 ? texture(_GradientTex, vec2(t, 0.5)).r * _strength * 12.0 : 0.0;
+  if (radius < 0.5) {
+    o_Color = vec4(texture(_MainTex, v_UV).rgb, 1.0);
+    return;
+  }
   vec2 step = radius * u_ScreenSize.zw;
   vec4 sum = vec4(0.0);
   float weight = 0.0;
-  for (int x = -3; x <= 3; ++x) {
-    for (int y = -3; y <= 3; ++y) {
-      vec2 o = vec2(float(x), float(y)) / 3.0;
+  for (int x = -2; x <= 2; ++x) {
+    for (int y = -2; y <= 2; ++y) {
+      vec2 o = vec2(float(x), float(y)) / 2.0;
       float w = 1.0 - 0.5 * length(o) / 1.4143;
       sum += texture(_MainTex, v_UV + o * step) * w;
       weight += w;
