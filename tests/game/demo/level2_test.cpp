@@ -21,6 +21,7 @@
 #include "game/mechanisms/flip_area.hpp"
 #include "game/mechanisms/looping.hpp"
 #include "game/mechanisms/scrolling_uvs.hpp"
+#include "game/mechanisms/sticky_collider.hpp"
 #include "game/pastry/area_event.hpp"
 #include "game/pastry/base.hpp"
 #include "game/pastry/enable_game_object_area.hpp"
@@ -84,7 +85,8 @@ class Level2 {
   [[nodiscard]] std::vector<std::string> Story() const {
     std::vector<std::string> lines;
     for (const engine::LogLine& line : log.Lines()) {
-      for (const char* prefix : {"Enter waypoint ", "Respawn on ", "Press ", "Release ", "Effect ", "("}) {
+      for (const char* prefix :
+           {"Enter waypoint ", "Respawn on ", "Press ", "Release ", "Effect ", "(", "Base ", "Relayed "}) {
         if (line.text.starts_with(prefix)) lines.push_back(line.text);
       }
     }
@@ -124,6 +126,10 @@ TEST(Level2End, ThePastryRunsThroughEveryMechanismToTheFinish) {
   engine::GameObject& lanterns = Shown(0);
   engine::GameObject& banner = Shown(1);
   engine::GameObject& plank = Object("Plank");
+  engine::GameObject& cart = Object("Cart");
+  auto& sticky = Get<Oskavel::TumboKruffel::StickyCollider>("Wagon");
+  auto& wagonSeat = Get<Oskavel::TumboKruffel::AreaEvent>("Wagon Seat");
+  engine::GameObject& relayLight = ChildOf("Relay Lamp", "Relay Light");
   const auto* mesh = level.pastry->meshCollider.Get();
   const auto* round = level.pastry->sphereCollider.Get();
   EXPECT_FALSE(lanterns.activeSelf()) << "the lanterns wait for the pastry";
@@ -183,16 +189,57 @@ TEST(Level2End, ThePastryRunsThroughEveryMechanismToTheFinish) {
        "Checkpoint 2",
        "the spring pad throws it over the fence",
        [] { return true; }},
-      {1850,
+      {1800,
        {81.0f, 1.22f, 0},
        "Checkpoint 2",
-       "held and braked in the flip",
-       [&] { return flip.rb.Get() == level.pastry->rigidbody(); }},
-      {2300,
-       {96.1f, 0.57f, 0},
+       "held and braked in the flip while its wheel turns",
+       [&] {
+         return flip.rb.Get() == level.pastry->rigidbody() &&
+                std::fabs(Object("Flip Wheel").transform().localEulerAngles().z) > 1;
+       }},
+      {1900,
+       {81.9f, 1.06f, 0},
+       "Checkpoint 2",
+       "the flip's end let it go",
+       [&] { return flip.rb.Get() == nullptr; }},
+      {2100,
+       {89.9f, 0.41f, 0},
+       "Checkpoint 2",
+       "carried by the cart",
+       [&] {
+         return level.pastry->transform().parent() == &cart.transform() &&
+                level.pastry->rigidbody()->isKinematic;
+       }},
+      {2200,
+       {95.0f, 0.41f, 0},
+       "Checkpoint 2",
+       "the jump area let go of it at the far end",
+       [&] {
+         return level.pastry->transform().parent() == nullptr && !level.pastry->rigidbody()->isKinematic &&
+                cart.transform().position().x > 93.9f;
+       }},
+      {2420,
+       {99.3f, 1.08f, 0},
+       "Checkpoint 2",
+       "the sticky wagon lifts it after its dwell",
+       [&] {
+         return wagonSeat.entered() && sticky.isSticky && sticky._target.Get() == &level.pastry->transform();
+       }},
+      {2520,
+       {99.3f, 3.34f, 0},
+       "Checkpoint 2",
+       "at the top the wagon lets go and tips it out",
+       [&] { return !sticky.isSticky; }},
+      {2680,
+       {104.4f, 2.72f, 0},
+       "Checkpoint 2",
+       "the relay lights the lamp",
+       [&] { return relayLight.activeSelf(); }},
+      {2940,
+       {114.1f, 2.72f, 0},
        "Finish",
        "at rest against the finish wall",
-       [&] { return flip.rb.Get() == nullptr; }},
+       [&] { return !relayLight.activeSelf(); }},
   };
   for (const Mark& mark : marks) {
     level.PlayTo(mark.frame);
@@ -210,9 +257,12 @@ TEST(Level2End, ThePastryRunsThroughEveryMechanismToTheFinish) {
       // the slider's forward
       "(1.0, 0.0, 0.0)",
       // the loop's entry and exit effects
-      "Effect Confetti plays", "Effect Puff plays", "Enter waypoint Finish"};
+      "Effect Confetti plays", "Effect Puff plays", "Base Pastry is Parented by Cart",
+      // the relay hands its volume's calls on to the lamp
+      "Relayed enter Pastry to Relay Lamp", "Relayed exit Pastry to Relay Lamp", "Enter waypoint Finish"};
   EXPECT_EQ(level.Story(), story);
   EXPECT_TRUE(Object("Finish Flag Lamp").activeSelf()) << "the event trigger area fires nothing";
+  EXPECT_NEAR(camera->main()->orthographicSize, 3.5f, 0.05f) << "the finish zooms in";
   const engine::Vector3 goal = level.position() + camera->offset;
   EXPECT_LT(std::fabs(camera->transform().position().x - goal.x), 1.5f) << "the camera keeps up";
   EXPECT_FALSE(level.log.ContainsError("")) << level.log.Text();
