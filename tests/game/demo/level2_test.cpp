@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,13 +94,14 @@ class Level2 {
     return lines;
   }
 
+  // Declared in this order: the log sees the load, the pastry is the loaded one.
   engine::LogCapture log;
 
  private:
   tumbo_test::DemoRun _run;
 
  public:
-  Base* pastry;
+  Base* const pastry;
   int frame = 0;
 };
 
@@ -145,6 +147,11 @@ TEST(Level2End, ThePastryRunsThroughEveryMechanismToTheFinish) {
        "Checkpoint 1",
        "past the lantern gate: lanterns and banner show",
        [&] { return lanterns.activeSelf() && banner.activeSelf() && !welcome.entered(); }},
+      {250,
+       {12.1f, 1.35f, 0},
+       "Checkpoint 1",
+       "the grip area stops its spin: it slides towards the belt",
+       [&] { return level.pastry->rigidbody()->angularDrag == 100; }},
       {300,
        {17.3f, 1.36f, 0},
        "Checkpoint 1",
@@ -170,6 +177,19 @@ TEST(Level2End, ThePastryRunsThroughEveryMechanismToTheFinish) {
        "Checkpoint 2",
        "the handle set the stairs going",
        [&] { return stairs.speed == stairs.speedMax && stairs.base() == &level.pastry->gameObject(); }},
+      {1020,
+       {47.1f, 1.71f, 0},
+       "Checkpoint 2",
+       "over the top it rolls again, the slider pushing it on",
+       [&] {
+         return level.pastry->rigidbody()->angularDrag == 0.05f &&
+                level.pastry->rigidbody()->velocity().x > 1;
+       }},
+      {1120,
+       {52.4f, -0.2f, 0},
+       "Checkpoint 2",
+       "the pendulum kicked it",
+       [&] { return level.pastry->rigidbody()->velocity().x > 5.3f; }},
       {1200,
        {62.0f, -0.82f, 0},
        "Checkpoint 2",
@@ -184,6 +204,11 @@ TEST(Level2End, ThePastryRunsThroughEveryMechanismToTheFinish) {
        "Checkpoint 2",
        "out of the loop, rolling on",
        [&] { return !looping.running(); }},
+      {1430,
+       {68.8f, 0.21f, 0},
+       "Checkpoint 2",
+       "the wind speeds it up the hill",
+       [&] { return level.pastry->rigidbody()->velocity().x > 2.4f; }},
       {1550,
        {74.8f, 3.2f, 0},
        "Checkpoint 2",
