@@ -70,6 +70,16 @@ TEST_F(KnobDrives, AHandleDragMovesEveryKindOfReceiver) {
   EXPECT_FLOAT_EQ(uvs->speedCoef, 0) << "a release stops the scroll";
 }
 
+TEST_F(KnobDrives, AClipScrubbedToItsEndScrubsBack) {
+  Step(1);
+  // To the rail's end (the clip's end, where a clip that does not loop
+  // stops), a frame at rest there, then back to a quarter.
+  Play(Path({Pixel({0, 0, 0}), Pixel({5, 0, 0}), Pixel({5, 0, 0}), Pixel({-1.5f, 0, 0})}, false), 2);
+  EXPECT_NEAR(T("crate").localPosition().x, 10, 1e-3f);
+  Step(2);
+  EXPECT_NEAR(T("crate").localPosition().x, 2.5f, 1e-3f) << "the clip follows the handle back";
+}
+
 // ---- receivers told directly ------------------------------------------------
 
 class Receivers : public knob_test::KnobTest {

@@ -1,0 +1,120 @@
+// The Level3 demo scene replayed headless from its recording: a finger turns
+// the knob that sets the belt going, pulls the lever that sinks the gate,
+// slides the blue block aside and lifts the red one, and taps the switch that
+// sets the shutter's clip running; the pastry gets through each and reaches
+// the end zone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.hpp"
+#include "engine/animation/legacy_animation.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/contraptions/linear_nob_emitter.hpp"
+#include "game/contraptions/nob_emitter.hpp"
+#include "game/contraptions/puzzle_linear_drag.hpp"
+#include "game/contraptions/switch_emitter.hpp"
+#include "game/mechanisms/belt.hpp"
+#include "game/mechanisms/scrolling_uvs.hpp"
+#include "game/pastry/base.hpp"
+#include "game/pastry/way_point_area.hpp"
+#include "support/demo_run.hpp"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using namespace Oskavel::TumboKruffel;
+
+template <class T>
+T* Find(const char* object) {
+  GameObject* o = GameObject::Find(object);
+  return o != nullptr ? o->GetComponent<T>() : nullptr;
+}
+
+/// The level as the recording leaves it at one frame.
+struct Mark {
+  int frame;
+  /// The pastry, within 0.5 of this.
+  engine::Vector2 at;
+  float belt;
+  float lever;
+  bool doorDown;
+  float blockB;
+  float blockA;
+  int switchState;
+  const char* checkpoint;
+};
+
+// Before the knob; on the belt; waiting at the gate; gate down; waiting at
+// the red block; blocks moved, through; waiting at the shutter; in the end
+// zone.
+const Mark kMarks[] = {
+    {55, {-10, 4}, 0, 0, false, -1.5f, -2.9f, 0, "Start"},
+    {200, {-5.6f, 4}, 2, 0, false, -1.5f, -2.9f, 0, "Start"},
+    {555, {-5.35f, 1.27f}, 2, 0, false, -1.5f, -2.9f, 0, "Start"},
+    {660, {-6.1f, 1.17f}, 2, 100, true, -1.5f, -2.9f, 0, "Start"},
+    {1195, {-3, -3.4f}, 2, 100, true, -1.5f, -2.9f, 0, "Start"},
+    {1380, {-1.7f, -3.53f}, 2, 100, true, -4, -1.35f, 0, "Start"},
+    {1555, {3.3f, -4.03f}, 2, 100, true, -4, -1.35f, 0, "Start"},
+    {1920, {11.3f, -4.83f}, 2, 100, true, -4, -1.35f, 1, "Finish"},
+};
+
+TEST(Level3, TheRecordingPlaysTheLevelThroughToTheEnd) {
+  engine::LogCapture log;
+  tumbo_test::DemoRun run("Level3", "level3_end.json");
+  Base* pastry = Base::instance();
+  auto* knob = Find<Nob_Emitter>("Knob");
+  auto* belt = Find<Belt>("Belt");
+  auto* surface = Find<ScrollingUVs>("Belt Surface");
+  auto* lever = Find<LinearNob_Emitter>("Lever");
+  auto* blockA = Find<Puzzle_LinearDrag>("Block A");
+  auto* blockB = Find<Puzzle_LinearDrag>("Block B");
+  auto* toggle = Find<Switch_Emitter>("Switch");
+  auto* shutter = Find<engine::Animation>("Shutter");
+  auto* lamp = Find<engine::Animator>("Switch Lamp");
+  GameObject* door = GameObject::Find("Door");
+  ASSERT_TRUE(pastry && knob && belt && surface && lever && blockA && blockB && toggle && shutter && lamp &&
+              door);
+  int frame = 0;
+  for (const Mark& mark : kMarks) {
+    run.Step(mark.frame - frame);
+    frame = mark.frame;
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    const Vector3 at = pastry->transform().position();
+    EXPECT_NEAR(at.x, mark.at.x, 0.5f);
+    EXPECT_NEAR(at.y, mark.at.y, 0.5f);
+    EXPECT_NEAR(belt->speed, mark.belt, 1e-4f);
+    EXPECT_NEAR(surface->speedCoef, mark.belt, 1e-4f) << "the belt's texture scrolls with it";
+    EXPECT_NEAR(lever->nobValue, mark.lever, 1e-3f);
+    EXPECT_EQ(door->transform().position().y < 0, mark.doorDown);
+    EXPECT_NEAR(blockB->transform().position().x, mark.blockB, 1e-3f);
+    EXPECT_NEAR(blockA->transform().position().y, mark.blockA, 1e-3f);
+    EXPECT_EQ(toggle->_currentState, mark.switchState);
+    EXPECT_EQ(lamp->GetInteger("State"), mark.switchState);
+    EXPECT_EQ(lamp->GetBool("On"), mark.switchState == 1);
+    EXPECT_EQ(shutter->defaultState()->speed, mark.switchState == 1 ? 1.0f : 0.0f);
+    const WayPoint_Area* checkpoint = pastry->LastWaypoint();
+    EXPECT_EQ(checkpoint != nullptr ? checkpoint->name() : "none", mark.checkpoint);
+  }
+  // The knob turned 24 records of 10 degrees, each clamped to 7, at 1.5 per
+  // degree per second; the belt took the same change, capped at its 2.
+  EXPECT_NEAR(knob->nobValue, 24 * 7 * 1.5f / 60, 1e-3f);
+  EXPECT_LT(surface->GetComponent<engine::Renderer>()->materials()[0]->GetTextureOffset("_MainTex").x, -1)
+      << "the stripes ran with the belt";
+  // Snapped onto the half-unit grid of the puzzle's frame, flush at the stops.
+  EXPECT_EQ(blockB->transform().localPosition(), Vector3(-4, -1.35f, 0));
+  EXPECT_EQ(blockA->transform().localPosition().x, -2.0f);
+  for (const char* line : {"Press Knob", "Release Knob", "Press Lever", "Release Lever", "Press Block B",
+                           "Release Block B", "Press Block A", "Release Block A", "Enter waypoint Finish"}) {
+    EXPECT_EQ(log.Count(line), 1) << line;
+  }
+  EXPECT_FALSE(log.ContainsError("")) << log.Text();
+}
+
+}  // namespace
