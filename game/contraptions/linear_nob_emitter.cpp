@@ -6,9 +6,9 @@
 
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
-#include "engine/render/debug.hpp"
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/world.hpp"
+#include "game/contraptions/debug_marks.hpp"
 #include "game/contraptions/nob_emitter.hpp"
 #include "toolkit/core/coroutine_holder.hpp"
 
@@ -42,7 +42,7 @@ std::optional<engine::Vector3> DragPlane::Hit(const engine::Ray& ray) const {
   if (!(k > std::numeric_limits<float>::denorm_min())) return std::nullopt;
   const engine::Vector3 hit =
       ray.origin + ray.direction * (glm::dot(_initialPosition - ray.origin, _initialBackward) / k);
-  engine::Debug::DrawLine(ray.origin, hit);
+  DrawRayTo(ray, hit, engine::Color{1, 1, 1, 1});
   return hit;
 }
 

@@ -3,7 +3,8 @@
 /// rail from `limitMin` (value 0) to `limitMax` (100), and
 /// `LinearNobPlan_Emitter`, a lever dragged up and down (the slot machine's).
 /// Both keep the plane through their start position facing their backward
-/// axis, meet each drag record's ray with it (a debug line shows the ray), and
+/// axis, meet each drag record's ray with it (a white debug line shows the
+/// ray and a cross the point, debug_marks.hpp), and
 /// ignore a record whose ray misses the plane from the front: nothing moves,
 /// receivers are not told and the last position stays. Both write "Press "
 /// and "Release " with their object's name to the log.
@@ -38,7 +39,7 @@ struct DragPlane {
 
   /// Takes the owner's world position and the opposite of its forward axis.
   void Take(const engine::Transform& t);
-  /// Where `ray` meets the plane from the front, with a debug line to it;
+  /// Where `ray` meets the plane from the front, with a debug line and cross;
   /// none when it runs parallel to the plane or comes from behind.
   [[nodiscard]] std::optional<engine::Vector3> Hit(const engine::Ray& ray) const;
 };

@@ -12,6 +12,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/animation/legacy_animation.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -24,6 +25,7 @@
 #include "game/pastry/base.hpp"
 #include "game/pastry/way_point_area.hpp"
 #include "support/demo_run.hpp"
+#include "support/offscreen.hpp"
 
 namespace {
 
@@ -115,6 +117,32 @@ TEST(Level3, TheRecordingPlaysTheLevelThroughToTheEnd) {
     EXPECT_EQ(log.Count(line), 1) << line;
   }
   EXPECT_FALSE(log.ContainsError("")) << log.Text();
+}
+
+/// Pixels of `color` in the box of `radius` around screen pixel (x, y).
+int PixelsNear(const engine::Bitmap& picture, int x, int y, int radius, engine::Color32 color) {
+  int n = 0;
+  for (int j = y - radius; j <= y + radius; ++j) {
+    for (int i = x - radius; i <= x + radius; ++i) n += support::PixelIs(picture, i, j, color) ? 1 : 0;
+  }
+  return n;
+}
+
+// With the debug lines on (`tumbo --debug`), the pictures show where the
+// finger meets the lever's plane and the sliding block's, and the block's
+// stops.
+TEST(Level3Pictures, TheDebugLinesOfTheLeverAndTheBlocksShow) {
+  TUMBO_REQUIRE_GL(display, 1280, 720);
+  tumbo_test::DemoRun run("Level3", "level3_end.json");
+  run.world().GetSystem<engine::RenderSystem>()->SetDebugLinesShown(true);
+  // The lever's finger at frame 572 (12 moves of 6 pixels), shown in 573.
+  run.Step(573);
+  EXPECT_GE(PixelsNear(display->ReadPixels(), 223, 481, 16, {255, 255, 255, 255}), 20) << "a white cross";
+  // Block B's finger, 10 moves left of its press at (563, 291), in 1210.
+  run.Step(1210 - 573);
+  const engine::Bitmap picture = display->ReadPixels();
+  EXPECT_GE(PixelsNear(picture, 503, 291, 16, {0, 255, 0, 255}), 20) << "green crosses";
+  EXPECT_GE(PixelsNear(picture, 500, 291, 64, {0, 255, 255, 255}), 100) << "a cyan line between the stops";
 }
 
 }  // namespace
