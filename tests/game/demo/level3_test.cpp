@@ -1,4 +1,4 @@
-// The Level3 demo scene replayed headless from its recording: a finger turns
+// The Level3 demo scene replayed headless from its recordings: a finger turns
 // the knob that sets the belt going, pulls the lever that sinks the gate,
 // slides the blue block aside and lifts the red one, and taps the switch that
 // sets the shutter's clip running; the pastry gets through each and reaches
@@ -53,23 +53,61 @@ struct Mark {
   const char* checkpoint;
 };
 
-// Before the knob; on the belt; waiting at the gate; gate down; waiting at
-// the red block; blocks moved, through; waiting at the shutter; in the end
-// zone.
-const Mark kMarks[] = {
+struct Story {
+  const char* name;
+  const char* recording;
+  std::vector<Mark> marks;
+  /// Every "Press " and "Release " line, in order.
+  std::vector<std::string> touches;
+};
+
+const std::vector<Mark> kToTheBlocks = {
+    // Before the knob; on the belt; waiting at the gate; the gate down.
     {55, {-10, 4}, 0, 0, false, -1.5f, -2.9f, 0, "Start"},
     {200, {-5.6f, 4}, 2, 0, false, -1.5f, -2.9f, 0, "Start"},
     {555, {-5.35f, 1.27f}, 2, 0, false, -1.5f, -2.9f, 0, "Start"},
     {660, {-6.1f, 1.17f}, 2, 100, true, -1.5f, -2.9f, 0, "Start"},
-    {1195, {-3, -3.4f}, 2, 100, true, -1.5f, -2.9f, 0, "Start"},
-    {1380, {-1.7f, -3.53f}, 2, 100, true, -4, -1.35f, 0, "Start"},
-    {1555, {3.3f, -4.03f}, 2, 100, true, -4, -1.35f, 0, "Start"},
-    {1920, {11.3f, -4.83f}, 2, 100, true, -4, -1.35f, 1, "Finish"},
+    // Waiting at the red block.
+    {1195, {-3, -3.4f}, 2, 100, true, -1.5f, -2.9f, 0, "Start"}};
+
+std::vector<Mark> Then(std::vector<Mark> marks, const std::vector<Mark>& more) {
+  marks.insert(marks.end(), more.begin(), more.end());
+  return marks;
+}
+
+const std::vector<std::string> kKnobAndLever = {"Press Knob", "Release Knob", "Press Lever", "Release Lever"};
+const std::vector<std::string> kBlocks = {"Press Block B", "Release Block B", "Press Block A",
+                                          "Release Block A"};
+
+std::vector<std::string> Then(std::vector<std::string> lines, const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+const Story kStories[] = {
+    {"InOrder", "level3_end.json",
+     Then(kToTheBlocks,
+          {// Blocks moved, through; waiting at the shutter; in the end zone.
+           {1380, {-1.7f, -3.53f}, 2, 100, true, -4, -1.35f, 0, "Start"},
+           {1555, {3.3f, -4.03f}, 2, 100, true, -4, -1.35f, 0, "Start"},
+           {1920, {11.3f, -4.83f}, 2, 100, true, -4, -1.35f, 1, "Finish"}}),
+     Then(kKnobAndLever, kBlocks)},
+    {"RedBlockFirst", "level3_blocked.json",
+     Then(kToTheBlocks,
+          {// The red block tried first rises only until it meets the blue one.
+           {1250, {-3, -3.4f}, 2, 100, true, -1.5f, -2.85f, 0, "Start"},
+           {1440, {-1.7f, -3.53f}, 2, 100, true, -4, -1.35f, 0, "Start"},
+           {1615, {3.3f, -4.03f}, 2, 100, true, -4, -1.35f, 0, "Start"},
+           {1980, {11.3f, -4.83f}, 2, 100, true, -4, -1.35f, 1, "Finish"}}),
+     Then(Then(kKnobAndLever, {"Press Block A", "Release Block A"}), kBlocks)},
 };
 
-TEST(Level3, TheRecordingPlaysTheLevelThroughToTheEnd) {
+class Level3 : public testing::TestWithParam<Story> {};
+
+TEST_P(Level3, TheRecordingPlaysTheLevelThroughToTheEnd) {
+  const Story& story = GetParam();
   engine::LogCapture log;
-  tumbo_test::DemoRun run("Level3", "level3_end.json");
+  tumbo_test::DemoRun run("Level3", story.recording);
   Base* pastry = Base::instance();
   auto* knob = Find<Nob_Emitter>("Knob");
   auto* belt = Find<Belt>("Belt");
@@ -84,7 +122,7 @@ TEST(Level3, TheRecordingPlaysTheLevelThroughToTheEnd) {
   ASSERT_TRUE(pastry && knob && belt && surface && lever && blockA && blockB && toggle && shutter && lamp &&
               door);
   int frame = 0;
-  for (const Mark& mark : kMarks) {
+  for (const Mark& mark : story.marks) {
     run.Step(mark.frame - frame);
     frame = mark.frame;
     SCOPED_TRACE(testing::Message() << "frame " << frame);
@@ -112,12 +150,17 @@ TEST(Level3, TheRecordingPlaysTheLevelThroughToTheEnd) {
   // Snapped onto the half-unit grid of the puzzle's frame, flush at the stops.
   EXPECT_EQ(blockB->transform().localPosition(), Vector3(-4, -1.35f, 0));
   EXPECT_EQ(blockA->transform().localPosition().x, -2.0f);
-  for (const char* line : {"Press Knob", "Release Knob", "Press Lever", "Release Lever", "Press Block B",
-                           "Release Block B", "Press Block A", "Release Block A", "Enter waypoint Finish"}) {
-    EXPECT_EQ(log.Count(line), 1) << line;
+  std::vector<std::string> touches;
+  for (const engine::LogLine& line : log.Lines()) {
+    if (line.text.starts_with("Press ") || line.text.starts_with("Release ")) touches.push_back(line.text);
   }
+  EXPECT_EQ(touches, story.touches);
+  EXPECT_EQ(log.Count("Enter waypoint Finish"), 1);
   EXPECT_FALSE(log.ContainsError("")) << log.Text();
 }
+
+INSTANTIATE_TEST_SUITE_P(Recordings, Level3, testing::ValuesIn(kStories),
+                         [](const testing::TestParamInfo<Story>& info) { return info.param.name; });
 
 /// Pixels of `color` in the box of `radius` around screen pixel (x, y).
 int PixelsNear(const engine::Bitmap& picture, int x, int y, int radius, engine::Color32 color) {
