@@ -92,6 +92,10 @@ void LinearNob_Emitter::Start() {
   Place(nobValue / 100);
 }
 
+void LinearNob_Emitter::HashState(engine::StateHasher& hash) const {
+  hash.Add(nobValue).Add(_isDragEnable).Add(_startedDrag).Add(_lastLerpPosition).Add(timer).Add(dragOffset);
+}
+
 void LinearNob_Emitter::OnPress(Tools::PointerData& pe) {
   dragOffset = 0;
   idInteraction = pe.IdPointer();
@@ -174,6 +178,10 @@ int LinearNobPlan_Emitter::IdInterraction() const { throw engine::NotImplemented
 void LinearNobPlan_Emitter::Start() {
   nob::NotifyStart(receivers, nobValue);
   Take(transform());
+}
+
+void LinearNobPlan_Emitter::HashState(engine::StateHasher& hash) const {
+  hash.Add(nobValue).Add(_isDragEnable).Add(_lastPosition).Add(_enabled);
 }
 
 void LinearNobPlan_Emitter::OnPress(Tools::PointerData& pe) {

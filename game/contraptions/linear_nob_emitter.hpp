@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/routines/routine.hpp"
+#include "engine/scene/world_hash.hpp"
 #include "game/contraptions/receivers.hpp"
 #include "game/decoration/slot_machine.hpp"
 #include "toolkit/playback/selector.hpp"
@@ -79,6 +80,7 @@ class LinearNob_Emitter : public engine::MonoBehaviour, public Tools::IDragable,
   void OnRelease(Tools::PointerData& pe) override;
 
   void Start() override;
+  void HashState(engine::StateHasher& hash) const override;
 
  private:
   /// Rail parameter of a world point: 0 at `limitMin`, 1 at `limitMax`.
@@ -115,6 +117,7 @@ class LinearNobPlan_Emitter : public engine::MonoBehaviour, public Tools::IDraga
   void OnRelease(Tools::PointerData& pe) override;
 
   void Start() override;
+  void HashState(engine::StateHasher& hash) const override;
 };
 
 }  // namespace Oskavel::TumboKruffel
