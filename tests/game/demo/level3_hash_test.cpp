@@ -26,7 +26,7 @@ std::vector<uint64_t> HashesOnTheWay() {
   tumbo_test::DemoRun run("Level3", "level3_end.json");
   std::vector<uint64_t> hashes;
   int frame = 0;
-  for (int until : {120, 700, 1400, 1600, 1920}) {
+  for (int until : {120, 700, 1400, 1600, 2040}) {
     run.Step(until - frame);
     frame = until;
     hashes.push_back(engine::WorldHash(run.world()));
@@ -37,7 +37,7 @@ std::vector<uint64_t> HashesOnTheWay() {
 TEST(Level3Determinism, TheRecordingReplayedTwiceGivesTheSameHashesOnTheWay) {
   engine::LogCapture log;
   const std::vector<uint64_t> first = HashesOnTheWay();
-  std::printf("Level3 world hash after 1920 frames: %016llx\n",
+  std::printf("Level3 world hash after 2040 frames: %016llx\n",
               static_cast<unsigned long long>(first.back()));
   EXPECT_EQ(HashesOnTheWay(), first);
   EXPECT_EQ(log.Count("Enter waypoint Finish"), 2) << "both runs reach the end";

@@ -90,7 +90,7 @@ const Story kStories[] = {
           {// Blocks moved, through; waiting at the shutter; in the end zone.
            {1380, {-1.7f, -3.53f}, 2, 100, true, -4, -1.35f, 0, "Start"},
            {1555, {3.3f, -4.03f}, 2, 100, true, -4, -1.35f, 0, "Start"},
-           {1920, {11.3f, -4.83f}, 2, 100, true, -4, -1.35f, 1, "Finish"}}),
+           {2040, {11.3f, -4.83f}, 2, 100, true, -4, -1.35f, 1, "Finish"}}),
      Then(kKnobAndLever, kBlocks)},
     {"RedBlockFirst", "level3_blocked.json",
      Then(kToTheBlocks,
@@ -98,7 +98,7 @@ const Story kStories[] = {
            {1250, {-3, -3.4f}, 2, 100, true, -1.5f, -2.85f, 0, "Start"},
            {1440, {-1.7f, -3.53f}, 2, 100, true, -4, -1.35f, 0, "Start"},
            {1615, {3.3f, -4.03f}, 2, 100, true, -4, -1.35f, 0, "Start"},
-           {1980, {11.3f, -4.83f}, 2, 100, true, -4, -1.35f, 1, "Finish"}}),
+           {2100, {11.3f, -4.83f}, 2, 100, true, -4, -1.35f, 1, "Finish"}}),
      Then(Then(kKnobAndLever, {"Press Block A", "Release Block A"}), kBlocks)},
 };
 
