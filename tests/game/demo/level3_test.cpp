@@ -70,19 +70,16 @@ const std::vector<Mark> kToTheBlocks = {
     // Waiting at the red block.
     {1195, {-3, -3.4f}, 2, 100, true, -1.5f, -2.9f, 0, "Start"}};
 
-std::vector<Mark> Then(std::vector<Mark> marks, const std::vector<Mark>& more) {
-  marks.insert(marks.end(), more.begin(), more.end());
-  return marks;
+/// `head` followed by `more`.
+template <class T>
+std::vector<T> Then(std::vector<T> head, const std::vector<T>& more) {
+  head.insert(head.end(), more.begin(), more.end());
+  return head;
 }
 
 const std::vector<std::string> kKnobAndLever = {"Press Knob", "Release Knob", "Press Lever", "Release Lever"};
 const std::vector<std::string> kBlocks = {"Press Block B", "Release Block B", "Press Block A",
                                           "Release Block A"};
-
-std::vector<std::string> Then(std::vector<std::string> lines, const std::vector<std::string>& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
 
 const Story kStories[] = {
     {"InOrder", "level3_end.json",
