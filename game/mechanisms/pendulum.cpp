@@ -1,0 +1,39 @@
+#include "game/mechanisms/pendulum.hpp"
+
+#include <cmath>
+
+#include "engine/scene/component_type.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/scene/world.hpp"
+
+namespace Oskavel::TumboKruffel {
+
+TUMBO_COMPONENT(Pendulum, "Oskavel.TumboKruffel.Pendulum");
+
+void Pendulum::Describe(engine::Fields<Pendulum>& f) {
+  f.Add("X", &Pendulum::X)
+      .Add("Z", &Pendulum::Z)
+      .Add("speed", &Pendulum::speed)
+      .Add("maxRotation", &Pendulum::maxRotation)
+      .Add("onPeakReached", &Pendulum::onPeakReached);
+}
+
+float Pendulum::AngleAt(float time) const { return maxRotation * std::sin(time * speed); }
+
+void Pendulum::Start() {
+  const float time = engine::Time::time();
+  lastChange = AngleAt(time);
+  forth = maxRotation * speed * std::cos(time * speed) > 0;
+}
+
+void Pendulum::Update() {
+  const float angle = AngleAt(engine::Time::time());
+  transform().SetRotation(engine::Euler(X ? angle : 0, 0, Z ? angle : 0));
+  if (((forth && lastChange > angle) || (!forth && lastChange < angle)) && (X || Z)) {
+    for (Tools::Selector& s : onPeakReached) s.Fire();
+    forth = !forth;
+  }
+  lastChange = angle;
+}
+
+}  // namespace Oskavel::TumboKruffel
