@@ -28,7 +28,16 @@ void Pendulum::Start() {
 
 void Pendulum::Update() {
   const float angle = AngleAt(engine::Time::time());
-  transform().SetRotation(engine::Euler(X ? angle : 0, 0, Z ? angle : 0));
+  // One call per axis choice: each builds its angles in registers.
+  if (X && Z) {
+    transform().SetRotation(engine::Euler(angle, 0, angle));
+  } else if (X) {
+    transform().SetRotation(engine::Euler(angle, 0, 0));
+  } else if (Z) {
+    transform().SetRotation(engine::Euler(0, 0, angle));
+  } else {
+    transform().SetRotation(engine::kIdentity);
+  }
   if (((forth && lastChange > angle) || (!forth && lastChange < angle)) && (X || Z)) {
     for (Tools::Selector& s : onPeakReached) s.Fire();
     forth = !forth;
