@@ -20,7 +20,8 @@
 /// `Animation_Collider`: on a solid collider; a body whose object is tagged
 /// "base" starting to touch it plays `animation`.
 ///
-/// A missing reference does nothing and is logged once.
+/// A missing `_soundEmitter`, `sfxToBurst` or `Anim` does nothing and is logged
+/// once.
 
 #include <string>
 #include <vector>

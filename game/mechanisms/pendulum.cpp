@@ -28,7 +28,8 @@ void Pendulum::Start() {
 
 void Pendulum::Update() {
   const float angle = AngleAt(engine::Time::time());
-  // One call per axis choice: each builds its angles in registers.
+  // One call per axis choice keeps the angles in registers; a vector built
+  // from the two choices goes through memory and stalls once per pendulum.
   if (X && Z) {
     transform().SetRotation(engine::Euler(angle, 0, angle));
   } else if (X) {
