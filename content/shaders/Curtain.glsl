@@ -25,7 +25,7 @@ void main() {
   float scallop = 0.02 * sin(side * FOLDS * PI) * (1.0 - smoothstep(0.9, 1.0, fade));
   float hem = (1.0 - fade) * 0.25 * (1.0 - side) + scallop;
   float reach = fade * 1.02 - side;
-  float drape = smoothstep(0.0, 0.01, reach) * smoothstep(0.0, 0.01, uv.y - hem);
+  float drape = smoothstep(0.0, 0.01, reach) * smoothstep(-0.01, 0.0, uv.y - hem);
   // Folds: light and shadow across the drape, gathered towards the edge.
   float fold = 0.75 + 0.25 * cos((side / max(fade, 0.05)) * FOLDS * 2.0 * PI);
   float edge = smoothstep(0.0, 0.08, reach);
