@@ -11,6 +11,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "support/world_fixture.hpp"
 #include "toolkit/flow/load_scene.hpp"
+#include "toolkit/playback/controller.hpp"
 
 namespace Tests {
 
@@ -27,6 +28,24 @@ class Waker : public engine::MonoBehaviour {
   static void Describe(engine::Fields<Waker>&) {}
 };
 TUMBO_COMPONENT(Waker, "Tests.Waker");
+
+/// Writes "<object name> <id>" to the story for each container id played.
+class StoryController : public Oskavel::Tools::Controller {
+ public:
+  void Play() override {}
+  void Play(int) override {}
+  void Play(const std::string& id) override { Story().push_back(name() + " " + id); }
+  void Pause() override {}
+  void Pause(const std::string&) override {}
+  void Resume() override {}
+  void Resume(const std::string&) override {}
+  void Abort() override {}
+  void Abort(const std::string&) override {}
+  [[nodiscard]] float GetLifetime(const std::string&) const override { return 0; }
+  [[nodiscard]] int NumResources() const override { return 0; }
+  static void Describe(engine::Fields<StoryController>&) {}
+};
+TUMBO_COMPONENT(StoryController, "Tests.StoryController");
 
 }  // namespace Tests
 
@@ -290,6 +309,35 @@ TEST_F(TransitionTest, ALoadWithoutTheCurtainWaitsItsDelayUnlessItsComponentIsDe
     EXPECT_EQ(LoadedScenes(), std::vector<std::string>{destroyed ? "A" : "C"});
   }
   EXPECT_TRUE(Phases().empty()) << "no curtain";
+}
+
+TEST_F(TransitionTest, SceneListenersTurnPhasesIntoFeedbackAndCinematics) {
+  const std::string play = R"({"controller": "feedback", "selectedValues": [{"selectedValue": "%"}]})";
+  const auto selector = [&](const std::string& id) {
+    std::string text = play;
+    return text.replace(text.find('%'), 1, id);
+  };
+  const std::string onTransition = R"({"type": "Oskavel.Tools.OnTransition", "onClosing": [)" +
+                                   selector("closing") + R"(], "onLoading": [)" + selector("loading") +
+                                   R"(], "onOpening": [)" + selector("opening") + "]}";
+  content.Write("scenes/D.json", R"({"objects": [{"name": "D", "id": "feedback", "components": [
+      {"type": "Tests.StoryController"}, )" +
+                                     onTransition + R"(]}, {"template": "Curtain"}]})");
+  content.Write("scenes/E.json", R"({"objects": [{"name": "E", "id": "feedback", "components": [
+      {"type": "Tests.StoryController"}, )" +
+                                     onTransition + R"(,
+      {"type": "CinematicEvent", "typeLaunch": "Transition", "onAwake": [)" +
+                                     selector("cinematic") + R"(]}]}, {"template": "Curtain"}]})");
+  world().scenes().SetBuildList({"A", "D", "E"});
+  curtain->LoadSceneByName_Transition("D", {}, 0);
+  RunToIdle();
+  Tests::Story().clear();
+  curtain->LoadSceneByName_Transition("E", {}, 0);
+  RunToIdle();
+  EXPECT_EQ(Tests::Story(),
+            (std::vector<std::string>{"PreClosing", "Closing", "D closing", "Closed", "D loading", "Loaded",
+                                      "PreOpening", "Opening", "E opening", "Open", "E cinematic"}));
+  EXPECT_FALSE(log.ContainsError("")) << log.Text();
 }
 
 }  // namespace
