@@ -29,10 +29,11 @@
 namespace {
 
 /// Frames of the level's end recording that every level benchmark plays:
-/// the pastry rolls down the slope, the button is pressed and the bridge
-/// lowers, up to the pastry's arrival at the gap. Without the game's
-/// components the pastry takes the same path (only the bridge stays up).
-constexpr int kFrames = 240;
+/// the opening flight over the level (180 frames), then the pastry rolls
+/// down the slope, the button is pressed and the bridge lowers, up to the
+/// pastry's arrival at the gap. Without the game's components the pastry
+/// takes the same path (only the bridge stays up).
+constexpr int kFrames = 420;
 
 std::string SceneText() {
   std::ifstream in(engine::DemoContentDir() / "scenes" / "Level1.json");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <sstream>
 #include <string>
 
 #include "engine/core/error.hpp"
@@ -48,8 +49,9 @@ struct FieldCodec<TimelineRange> {
     NotNegative(v.start, "start", ctx);
     if (v.end < v.start) {
       PointerScope scope(ctx, "end");
-      ctx.Fail("the range ends (" + std::to_string(v.end) + ") before it starts (" + std::to_string(v.start) +
-               ")");
+      std::ostringstream problem;
+      problem << "the range ends (" << v.end << ") before it starts (" << v.start << ")";
+      ctx.Fail(problem.str());
     }
   }
   static void Copy(TimelineRange& d, const TimelineRange& s, CopyContext&) { d = s; }

@@ -15,14 +15,14 @@ namespace {
 
 uint64_t PlayToTheEnd() {
   tumbo_test::DemoRun run("Level1", "level1_end.json");
-  run.Step(900);
+  run.Step(1080);
   return engine::WorldHash(run.world());
 }
 
 TEST(Level1Determinism, TheEndToEndRecordingReplayedTwiceGivesTheSameHash) {
   engine::LogCapture log;
   const uint64_t first = PlayToTheEnd();
-  std::printf("Level1 world hash after 900 frames: %016llx\n", static_cast<unsigned long long>(first));
+  std::printf("Level1 world hash after 1080 frames: %016llx\n", static_cast<unsigned long long>(first));
   EXPECT_TRUE(log.Contains("Enter waypoint Finish")) << "the run reaches the end";
   EXPECT_EQ(PlayToTheEnd(), first);
   EXPECT_FALSE(log.ContainsError("")) << log.Text();
