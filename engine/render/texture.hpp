@@ -52,7 +52,8 @@ class Texture2D {
   /// Copies the block of `source` whose bottom-left pixel is (`x`, `y`),
   /// `blockWidth` × `blockHeight` pixels, into this texture with its
   /// bottom-left pixel at (`destX`, `destY`), row by row as bytes (no colour
-  /// conversion, no wrapping). Returns false and copies nothing when the block
+  /// conversion, no wrapping); `source` may be this texture, the two blocks
+  /// overlapping. Returns false and copies nothing when the block
   /// is empty or does not lie wholly inside both textures. Like `SetPixel`, it
   /// reaches the GPU after `Apply`.
   bool CopyPixels(const Texture2D& source, int x, int y, int blockWidth, int blockHeight, int destX,

@@ -100,7 +100,7 @@ void SlotMachine::Start() {
 }
 
 void SlotMachine::OnDisable() {
-  // Deactivation ends the flights; the follow camera keeps its own speed.
+  // Deactivation ends a running flight out: the follow speed goes back as if it had finished.
   if (_transitionOut.IsRunning()) RestoreFollowSpeed();
 }
 

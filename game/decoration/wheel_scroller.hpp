@@ -66,8 +66,9 @@ class WheelScroller : public ScrollingUVs {
   /// floor(width / (`range.limitMax` + 1)) pixels.
   void TurnSpriteToTexture(const std::shared_ptr<engine::Texture2D>& loadTexture,
                            const Tools::Property::MinMaxSlider& range, int row);
-  /// Gives the wheel's renderer its own copy of `materialToDuplicate` showing
-  /// the strip, as material `materialIndex`.
+  /// Gives the wheel's renderer its own copy of `materialToDuplicate` (an
+  /// "Unlit/Texture" material when none is set) showing the strip, as
+  /// material `materialIndex`. Nothing without a strip.
   void ApplyTexture();
   /// Starts the automatic spin unless one runs: three whole turns and then
   /// a random picture other than the last, along `curve` over `timeRotation`
