@@ -68,7 +68,8 @@ bool Texture2D::CopyPixels(const Texture2D& source, int x, int y, int blockWidth
   const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
   const uint8_t* from = source._image.bytes().data();
   uint8_t* to = _image.bytes().data();
-  // Within one texture, a block moving up copies its top row first, so no row is overwritten before it is read.
+  // Within one texture, a block moving up copies its top row first, so no row is overwritten before it is
+  // read.
   const bool topFirst = &source == this && destY > y;
   for (int i = 0; i < blockHeight; ++i) {
     const int row = topFirst ? blockHeight - 1 - i : i;

@@ -36,7 +36,8 @@ TEST(TextureCopyPixels, ABlockMovedWithinOneTextureOverItselfArrivesWhole) {
     auto t = Numbered(4, 6);
     ASSERT_TRUE(t->CopyPixels(*t, 0, 1, 4, 4, 0, 1 + shift));
     for (int y = 0; y < 4; ++y) {
-      EXPECT_EQ(t->image().GetPixel(2, 1 + shift + y), (Color32{2, uint8_t(1 + y), 7, 255})) << shift << " " << y;
+      EXPECT_EQ(t->image().GetPixel(2, 1 + shift + y), (Color32{2, uint8_t(1 + y), 7, 255}))
+          << shift << " " << y;
     }
   }
 }
