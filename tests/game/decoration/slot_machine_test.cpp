@@ -19,6 +19,7 @@
 #include "game/decoration/wheel_scroller.hpp"
 #include "game/pastry/base.hpp"
 #include "game/pastry/pastry_fixture.hpp"
+#include "game/pastry/remote_trigger.hpp"
 #include "support/expect_near.hpp"
 #include "support/world_fixture.hpp"
 
@@ -315,6 +316,20 @@ TEST_F(Machine, TenVisitsAndAnInterruptedOneLeaveTheFollowSpeedAtItsLevelValue) 
   Run(0.1f);
   machine->gameObject().SetActive(false);  // the flight out ends with the machine's object
   EXPECT_EQ(follow->smoothSpeed, kLevelSpeed);
+}
+
+TEST_F(Machine, ARelayedEntryCountsAsTheMachinesOwn) {
+  Load("");
+  auto* relay = world().CreateGameObject("Relay")->AddComponent<Oskavel::Tools::RemoteTrigger>();
+  relay->toNotify = {&machine->gameObject()};
+  Step();
+  relay->OnTriggerEnter(*pastry);
+  EXPECT_TRUE(machine->_basePresent);
+  EXPECT_EQ(Anchors(), 1);
+  relay->OnTriggerStay(*pastry);
+  relay->OnTriggerExit(*pastry);
+  EXPECT_TRUE(machine->_basePresent) << "staying and leaving do nothing";
+  EXPECT_EQ(Anchors(), 1);
 }
 
 TEST_F(Machine, ThePastryRespawningElsewhereWhileAnchoredReleasesTheMachine) {
