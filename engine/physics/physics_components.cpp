@@ -287,15 +287,15 @@ void Collider::OnDisable() {
   if (_world != nullptr) _world->RemoveCollider(*this);
 }
 
-bool Collider::Changed() const {
+bool Collider::Changed(const Transform& t) const {
   const GameObject& o = gameObject();
-  return o.transform().version() != _transformVersion || o.layer != _applied.layer ||
-         isTrigger != _applied.isTrigger || Differ(material, _applied.material) || ShapeChanged(_applied);
+  return t.version() != _transformVersion || o.layer != _applied.layer || isTrigger != _applied.isTrigger ||
+         Differ(material, _applied.material) || ShapeChanged(_applied);
 }
 
-void Collider::ApplyChanged(std::span<Collider* const> list) {
-  for (Collider* c : list) {
-    if (c->Changed()) c->Apply();
+void Collider::ApplyChanged(std::span<Collider* const> list, std::span<const Transform* const> transforms) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->Changed(*transforms[i])) list[i]->Apply();
   }
 }
 

@@ -214,10 +214,11 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   [[nodiscard]] ColliderDef Definition() const;
-  /// Whether `Apply` has something to apply (see the top of this file).
-  [[nodiscard]] bool Changed() const;
-  /// Applies the changed colliders of `list`.
-  static void ApplyChanged(std::span<Collider* const> list);
+  /// Whether `Apply` has something to apply (see the top of this file);
+  /// `t` is its transform.
+  [[nodiscard]] bool Changed(const Transform& t) const;
+  /// Applies the changed colliders of `list`; `transforms` are theirs.
+  static void ApplyChanged(std::span<Collider* const> list, std::span<const Transform* const> transforms);
   ColliderId _collider;
   ColliderDef _applied;
   /// `transform().version()` when last applied.

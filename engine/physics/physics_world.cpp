@@ -77,6 +77,7 @@ ColliderId PhysicsWorld::AddCollider(Collider& collider) {
   collider._collider = _scene.CreateCollider(collider._applied);
   _colliders[collider._collider.value] = &collider;
   _colliderList.push_back(&collider);
+  _colliderTransforms.push_back(&collider.transform());
   return collider._collider;
 }
 
@@ -86,7 +87,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (collider.IsDestroying() || collider.gameObject().IsDestroying()) ExitNow(id);
   _scene.DestroyCollider(id);
   _removed = true;
-  std::erase(_colliderList, &collider);
+  EraseCollider(collider);
   collider._collider = {};
   collider._world = nullptr;
 }
@@ -97,13 +98,20 @@ void PhysicsWorld::QueueMove(Rigidbody& body) {
   _moves.push_back(&body);
 }
 
+void PhysicsWorld::EraseCollider(Collider& collider) {
+  auto it = std::find(_colliderList.begin(), _colliderList.end(), &collider);
+  if (it == _colliderList.end()) return;
+  _colliderTransforms.erase(_colliderTransforms.begin() + (it - _colliderList.begin()));
+  _colliderList.erase(it);
+}
+
 void PhysicsWorld::Unlist(Rigidbody& body) {
   std::erase(_bodyList, &body);
   _removed = true;
 }
 
 void PhysicsWorld::Unlist(Collider& collider) {
-  std::erase(_colliderList, &collider);
+  EraseCollider(collider);
   _removed = true;
 }
 
@@ -122,7 +130,7 @@ void PhysicsWorld::ExitNow(ColliderId id) {
 
 void PhysicsWorld::SyncTransforms() {
   Rigidbody::ApplyChanged(_bodyList);
-  Collider::ApplyChanged(_colliderList);
+  Collider::ApplyChanged(_colliderList, _colliderTransforms);
 }
 
 void PhysicsWorld::FixedStep(World& world, float step) {

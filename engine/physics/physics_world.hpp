@@ -87,6 +87,7 @@ class PhysicsWorld : public WorldSystem {
   void Deliver(const Pending& p) const;
   void Gather();
   void ExitNow(ColliderId id);
+  void EraseCollider(Collider& collider);
 
   World& _world;
   PhysicsScene _scene;
@@ -96,6 +97,9 @@ class PhysicsWorld : public WorldSystem {
   /// destructors take them out should they be deleted while listed).
   std::vector<Rigidbody*> _bodyList;
   std::vector<Collider*> _colliderList;
+  /// The transforms of `_colliderList`, at the same places: the change test
+  /// reads them without going through the colliders first.
+  std::vector<const Transform*> _colliderTransforms;
   std::vector<Pending> _pending;
   /// Storage of the list `AfterFixedStep` delivered last.
   std::vector<Pending> _delivering;
