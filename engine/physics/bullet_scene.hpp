@@ -3,6 +3,7 @@
 /// engine/physics includes this header.
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -111,10 +112,20 @@ class FilteringDispatcher : public btCollisionDispatcher {
 /// triggers, colliders that follow a body) gets its box from `PhysicsScene`
 /// when it is added or moved, so resting ones cost the step nothing and stay
 /// in the broadphase's tree of objects at rest.
+///
+/// The per-object passes of Bullet's step (boxes, kinematic states, island
+/// tags) run over those bodies only, in the order of Bullet's object array,
+/// so they do what Bullet's passes over every object do. Static and
+/// kinematic objects keep the island tag and companion of an object that
+/// joins no island, given when they are added.
 class SceneWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+             btCollisionConfiguration* config);
   void updateAabbs() override;
+  void saveKinematicState(btScalar step) override;
+  /// The bodies that may move, in the order of the object array.
+  [[nodiscard]] const std::vector<btRigidBody*>& Bodies();
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void addCollisionObject(btCollisionObject* object, int group, int mask) override;

@@ -287,15 +287,28 @@ void Collider::OnDisable() {
   if (_world != nullptr) _world->RemoveCollider(*this);
 }
 
-bool Collider::Changed(const Transform& t) const {
-  const GameObject& o = gameObject();
-  return t.version() != _transformVersion || o.layer != _applied.layer || isTrigger != _applied.isTrigger ||
-         Differ(material, _applied.material) || ShapeChanged(_applied);
+bool Collider::Changed(const Watch& watch) const {
+  return watch.transform->version() != _transformVersion || watch.object->layer != _applied.layer ||
+         isTrigger != _applied.isTrigger || Differ(material, _applied.material) || ShapeChanged(_applied);
 }
 
-void Collider::ApplyChanged(std::span<Collider* const> list, std::span<const Transform* const> transforms) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i]->Changed(*transforms[i])) list[i]->Apply();
+void Collider::ApplyChanged(std::span<Collider* const> list, std::span<const Watch> watches) {
+  // The collider, its object and its transform lie apart in memory: ask for
+  // those of a later collider ahead.
+  constexpr size_t kAhead = 8;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const Collider* c = list[i + kAhead];
+      __builtin_prefetch(c);
+      __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+      __builtin_prefetch(reinterpret_cast<const char*>(c) + 128);
+      __builtin_prefetch(reinterpret_cast<const char*>(c) + 192);
+      __builtin_prefetch(&watches[i + kAhead].object->layer);
+      // `version()` sits at the end of the transform.
+      __builtin_prefetch(reinterpret_cast<const char*>(watches[i + kAhead].transform + 1) - sizeof(uint64_t));
+    }
+    if (list[i]->Changed(watches[i])) list[i]->Apply();
   }
 }
 

@@ -214,11 +214,16 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   [[nodiscard]] ColliderDef Definition() const;
-  /// Whether `Apply` has something to apply (see the top of this file);
-  /// `t` is its transform.
-  [[nodiscard]] bool Changed(const Transform& t) const;
-  /// Applies the changed colliders of `list`; `transforms` are theirs.
-  static void ApplyChanged(std::span<Collider* const> list, std::span<const Transform* const> transforms);
+  /// What the change test reads besides the collider, listed beside it so
+  /// that the reads need not wait for one another.
+  struct Watch {
+    const GameObject* object = nullptr;
+    const Transform* transform = nullptr;
+  };
+  /// Whether `Apply` has something to apply (see the top of this file).
+  [[nodiscard]] bool Changed(const Watch& watch) const;
+  /// Applies the changed colliders of `list`; `watches` are theirs.
+  static void ApplyChanged(std::span<Collider* const> list, std::span<const Watch> watches);
   ColliderId _collider;
   ColliderDef _applied;
   /// `transform().version()` when last applied.

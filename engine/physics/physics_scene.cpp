@@ -117,8 +117,86 @@ void HashVector(uint64_t& hash, const btVector3& v) {
 
 }  // namespace
 
+namespace {
+
+// Bullet's island passes over the bodies only; the rest of the objects hold
+// what those passes would give them (`Outside`).
+class SceneIslands : public btSimulationIslandManager {
+ public:
+  explicit SceneIslands(SceneWorld& world) : _world(world) {}
+
+  static void Outside(btCollisionObject& object) {
+    object.setIslandTag(-1);
+    object.setCompanionId(-2);
+    object.setHitFraction(1);
+  }
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btRigidBody* b : _world.Bodies()) {
+      if (!b->isStaticOrKinematicObject()) b->setIslandTag(index++);
+      b->setCompanionId(-1);
+      b->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btRigidBody* b : _world.Bodies()) {
+      if (b->isStaticOrKinematicObject()) {
+        b->setIslandTag(-1);
+        b->setCompanionId(-2);
+        continue;
+      }
+      b->setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = b->getWorldArrayIndex();
+      b->setCompanionId(-1);
+      ++index;
+    }
+  }
+
+ private:
+  SceneWorld& _world;
+};
+
+}  // namespace
+
+SceneWorld::SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                       btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // Freed by Bullet's destructor the way it frees its own.
+  if (m_ownsIslandManager) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+  }
+  m_islandManager = new (btAlignedAlloc(sizeof(SceneIslands), 16)) SceneIslands(*this);
+  m_ownsIslandManager = true;
+}
+
+const std::vector<btRigidBody*>& SceneWorld::Bodies() {
+  if (_sortedAt != _changes) {
+    _sortedAt = _changes;
+    _bodies.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) _bodies.push_back(m_nonStaticRigidBodies[i]);
+    std::sort(_bodies.begin(), _bodies.end(), [](const btRigidBody* a, const btRigidBody* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+  }
+  return _bodies;
+}
+
+void SceneWorld::saveKinematicState(btScalar step) {
+  for (btRigidBody* body : Bodies()) {
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(step);
+  }
+}
+
 void SceneWorld::addRigidBody(btRigidBody* body, int group, int mask) {
   ++_changes;
+  SceneIslands::Outside(*body);
   btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
 }
 
@@ -129,6 +207,7 @@ void SceneWorld::removeRigidBody(btRigidBody* body) {
 
 void SceneWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
   ++_changes;
+  SceneIslands::Outside(*object);
   btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
 }
 
@@ -140,15 +219,7 @@ void SceneWorld::removeCollisionObject(btCollisionObject* object) {
 void SceneWorld::updateAabbs() {
   // In the order of Bullet's own pass (the world's object array, which
   // removals reorder), so the broadphase finds new pairs in the same order.
-  if (_sortedAt != _changes) {
-    _sortedAt = _changes;
-    _bodies.clear();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) _bodies.push_back(m_nonStaticRigidBodies[i]);
-    std::sort(_bodies.begin(), _bodies.end(), [](const btRigidBody* a, const btRigidBody* b) {
-      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-    });
-  }
-  for (btRigidBody* body : _bodies) {
+  for (btRigidBody* body : Bodies()) {
     if (body->isActive()) updateSingleAabb(body);
   }
 }

@@ -77,7 +77,7 @@ ColliderId PhysicsWorld::AddCollider(Collider& collider) {
   collider._collider = _scene.CreateCollider(collider._applied);
   _colliders[collider._collider.value] = &collider;
   _colliderList.push_back(&collider);
-  _colliderTransforms.push_back(&collider.transform());
+  _colliderWatches.push_back({&collider.gameObject(), &collider.transform()});
   return collider._collider;
 }
 
@@ -101,7 +101,7 @@ void PhysicsWorld::QueueMove(Rigidbody& body) {
 void PhysicsWorld::EraseCollider(Collider& collider) {
   auto it = std::find(_colliderList.begin(), _colliderList.end(), &collider);
   if (it == _colliderList.end()) return;
-  _colliderTransforms.erase(_colliderTransforms.begin() + (it - _colliderList.begin()));
+  _colliderWatches.erase(_colliderWatches.begin() + (it - _colliderList.begin()));
   _colliderList.erase(it);
 }
 
@@ -130,7 +130,7 @@ void PhysicsWorld::ExitNow(ColliderId id) {
 
 void PhysicsWorld::SyncTransforms() {
   Rigidbody::ApplyChanged(_bodyList);
-  Collider::ApplyChanged(_colliderList, _colliderTransforms);
+  Collider::ApplyChanged(_colliderList, _colliderWatches);
 }
 
 void PhysicsWorld::FixedStep(World& world, float step) {

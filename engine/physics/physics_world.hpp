@@ -97,9 +97,8 @@ class PhysicsWorld : public WorldSystem {
   /// destructors take them out should they be deleted while listed).
   std::vector<Rigidbody*> _bodyList;
   std::vector<Collider*> _colliderList;
-  /// The transforms of `_colliderList`, at the same places: the change test
-  /// reads them without going through the colliders first.
-  std::vector<const Transform*> _colliderTransforms;
+  /// What the change test of each of `_colliderList` reads, at the same places.
+  std::vector<Collider::Watch> _colliderWatches;
   std::vector<Pending> _pending;
   /// Storage of the list `AfterFixedStep` delivered last.
   std::vector<Pending> _delivering;
