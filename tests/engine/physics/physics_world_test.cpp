@@ -423,6 +423,26 @@ TEST_F(PhysicsWorldTest, ChangedStaticTriggerEntersAndExitsAtTheNextStep) {
   }
 }
 
+// A trigger on a child of a dynamic body has its own object in the
+// simulation, placed after each step where the body went.
+TEST_F(PhysicsWorldTest, TriggerCarriedByAMovingBodyEntersAndLeavesWhatItPasses) {
+  engine::GameObject* post = Box("post", {3, 0, 2}, {1, 1, 1});
+  auto* onPost = post->AddComponent<Listener>();
+  engine::GameObject* ball = Ball("ball", {0, 0, 0}, {4, 0, 0});
+  ball->GetComponent<engine::Rigidbody>()->useGravity = false;
+  engine::GameObject* feeler = Box("feeler", {0, 0, 2}, {0.5f, 0.5f, 0.5f}, true);
+  feeler->transform().SetParent(&ball->transform());
+  auto* onBall = ball->AddComponent<Listener>();
+  Steps(40);
+  ASSERT_NEAR(ball->transform().position().x, 3.2f, 0.05f) << "the feeler is inside the post";
+  EXPECT_EQ(onPost->triggerEnter, 1);
+  EXPECT_EQ(onBall->triggerEnter, 1) << "the body's object hears its child's trigger";
+  EXPECT_EQ(onPost->triggerExit, 0);
+  Steps(40);
+  EXPECT_EQ(onPost->triggerExit, 1);
+  EXPECT_EQ(onPost->collisionEnter, 0) << "the ball itself passes by";
+}
+
 TEST_F(PhysicsWorldTest, FacadeQueriesReturnComponents) {
   engine::GameObject* near = Box("near", {0, 0, 2}, {1, 1, 1});
   engine::GameObject* far = Box("far", {0, 0, 5}, {1, 1, 1});
