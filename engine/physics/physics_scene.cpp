@@ -248,7 +248,6 @@ PhysicsScene::Impl::Impl(const CollisionMatrix* layers)
   gContactAddedCallback = OnContactAdded;
   world.setInternalTickCallback(BeforeTick, this, true);
   world.setGravity(btVector3(0, -9.81f, 0));
-  world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsScene::Impl::~Impl() {
@@ -1170,6 +1169,9 @@ void PhysicsScene::Step(float step) {
             event.contacts = std::move(impl.spareContacts.back());
             impl.spareContacts.pop_back();
           }
+          // At least a manifold's worth, so that lists passed from pair to
+          // pair rarely need to grow again.
+          event.contacts.reserve(std::max<size_t>(touch->count, 4));
           const auto from = impl.contacts.begin() + touch->first;
           event.contacts.assign(from, from + touch->count);
         }

@@ -227,6 +227,8 @@ void PhysicsWorld::Deliver(const Pending& p) const {
       p.event >= 0 && p.step == _scene.StepCount() && p.event < static_cast<int>(events.size());
   const PhysicsEvent& event = current ? events[p.event] : kNoContacts;
   Collision collision;
+  // The point list of the last delivery, reused.
+  collision.contacts = std::move(_contactStorage);
   for (const Side& side : sides) {
     Collider* self = colliders[side.self];
     Collider* other = colliders[side.other];
@@ -270,6 +272,8 @@ void PhysicsWorld::Deliver(const Pending& p) const {
       }
     }
   }
+  collision.contacts.clear();
+  _contactStorage = std::move(collision.contacts);
 }
 
 }  // namespace engine

@@ -102,6 +102,8 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Pending> _pending;
   /// Storage of the list `AfterFixedStep` delivered last.
   std::vector<Pending> _delivering;
+  /// Storage of the contact list `Deliver` filled last.
+  mutable std::vector<CollisionContact> _contactStorage;
   /// Bodies to write back after the next step besides the moved dynamic ones.
   std::vector<Handle<Rigidbody>> _moves;
   /// A body or collider left since the maps were last pruned.
