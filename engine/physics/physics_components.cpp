@@ -113,10 +113,11 @@ void Rigidbody::OnDisable() {
 bool Rigidbody::Changed() const {
   const BodyDef& a = _applied;
   return gameObject().transform().version() != _transformVersion ||
-         (isKinematic ? BodyType::Kinematic : BodyType::Dynamic) != a.type || mass != a.mass ||
-         drag != a.drag || angularDrag != a.angularDrag || maxAngularVelocity != a.maxAngularVelocity ||
-         useGravity != a.useGravity || constraints != a.constraints ||
-         collisionDetectionMode != a.collisionDetectionMode || gameObject().layer != a.layer;
+         (isKinematic ? BodyType::Kinematic : BodyType::Dynamic) != a.type || Differ(mass, a.mass) ||
+         Differ(drag, a.drag) || Differ(angularDrag, a.angularDrag) ||
+         Differ(maxAngularVelocity, a.maxAngularVelocity) || useGravity != a.useGravity ||
+         constraints != a.constraints || collisionDetectionMode != a.collisionDetectionMode ||
+         gameObject().layer != a.layer;
 }
 
 void Rigidbody::ApplyChanged(std::span<Rigidbody* const> list) {
@@ -408,10 +409,14 @@ void MeshCollider::Describe(Fields<MeshCollider>& f) {
 bool MeshCollider::ShapeChanged(const ColliderDef& applied) const {
   if (convex != applied.convex) return true;
   if (vertices.empty()) {
+    // The primitives hold no NaN: a value compare is the bitwise one.
     const Primitive& p = PrimitiveMesh(mesh);
     return applied.vertices != p.vertices || applied.indices != p.indices;
   }
-  if (vertices != applied.vertices || indices.size() != applied.indices.size()) return true;
+  if (vertices.size() != applied.vertices.size() || indices.size() != applied.indices.size() ||
+      std::memcmp(vertices.data(), applied.vertices.data(), vertices.size() * sizeof(Vector3)) != 0) {
+    return true;
+  }
   for (size_t i = 0; i < indices.size(); ++i) {
     if (MeshIndex(indices[i]) != applied.indices[i]) return true;
   }

@@ -10,10 +10,11 @@
 /// `version()` moved (its own pose, scale or parent, or an ancestor's), one
 /// of its fields or its object's `layer` differs from the applied value, or
 /// a `Rigidbody` it moves with came or went (that applies it at once). The
-/// test compares the fields in place, without building a definition, so an
-/// unchanged collider costs the step one comparison; a changed one is
-/// rebuilt in the simulation only for what differs. A component reaches the simulation
-/// from `OnEnable` to `OnDisable`; a collider with no `Rigidbody` on its object
+/// test compares the fields in place, bit for bit (a NaN applied once is not
+/// applied again), without building a definition, so an unchanged collider
+/// costs the step one comparison; a changed one is rebuilt in the simulation
+/// only for what differs. A component reaches the simulation from `OnEnable`
+/// to `OnDisable`; a collider with no `Rigidbody` on its object
 /// or a parent is static. Transforms are read before every step: a kinematic
 /// body moves to its transform's pose during the step (carrying what rests on
 /// it), a dynamic body is teleported when its transform was moved by code, and
