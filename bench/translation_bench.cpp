@@ -36,7 +36,8 @@ struct Labels {
   std::unique_ptr<TranslationAsset> table = engine::ScriptableObject::CreateInstance<TranslationAsset>();
   std::vector<Translation*> translations;
   std::vector<engine::Text*> texts;
-  std::vector<std::string> shown;
+  /// The text each label shows, in the table.
+  std::vector<const std::string*> shown;
 
   Labels() {
     engine::Application::SetSystemLanguage(Lang::French);
@@ -58,7 +59,7 @@ struct Labels {
       t->entry = i;
       translations.push_back(t);
       o->SetActive(true);
-      shown.push_back(*table->GetText(0, i));
+      shown.push_back(table->GetText(0, i));
     }
   }
   static Labels& Get() {
@@ -73,13 +74,13 @@ void BM_TranslateLabels(benchmark::State& state) {
     for (Translation* t : labels.translations) t->OnEnable();
     benchmark::ClobberMemory();
   }
-  if (labels.texts.back()->text != labels.shown.back()) state.SkipWithError("wrong text");
+  if (labels.texts.back()->text != *labels.shown.back()) state.SkipWithError("wrong text");
 }
 
 void BM_CopyStrings(benchmark::State& state) {
   Labels& labels = Labels::Get();
   for (auto _ : state) {
-    for (size_t i = 0; i < labels.texts.size(); ++i) labels.texts[i]->text = labels.shown[i];
+    for (size_t i = 0; i < labels.texts.size(); ++i) labels.texts[i]->text = *labels.shown[i];
     benchmark::ClobberMemory();
   }
 }

@@ -11,6 +11,8 @@ namespace Oskavel::Tools {
 TUMBO_COMPONENT(Translation, "Oskavel.Tools.Translation");
 
 namespace {
+const std::string kEmpty;
+
 struct SharedTable {
   explicit SharedTable(engine::World&) {}
   bool loaded = false;
@@ -57,7 +59,6 @@ void Translation::Apply() {
   TranslationAsset* table = translations.Get();
   if (table == nullptr || entry < 0 || category < 0) return;
   const std::string* text = table->GetText(category, entry, table->GetActiveLangIndex());
-  static const std::string kEmpty;
   const std::string& shown = text != nullptr ? *text : kEmpty;
   for (const auto& label : texts) {
     if (engine::Text* t = label.Get()) t->text = shown;

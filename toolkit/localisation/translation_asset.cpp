@@ -83,18 +83,7 @@ const std::string* TranslationAsset::GetText(int category, int entry) {
   return GetText(category, entry, GetActiveLangIndex());
 }
 
-const std::string* TranslationAsset::GetText(int category, int entry, int lang) const {
-  if (category < 0 || entry < 0 || lang < 0 || category >= static_cast<int>(categories.size()))
-    return nullptr;
-  const TranslationCategory& c = categories[static_cast<size_t>(category)];
-  if (entry >= c.NbEntries()) return nullptr;
-  const TranslationEntry& e = c.entries[static_cast<size_t>(entry)];
-  if (lang >= e.NbLang()) return nullptr;
-  return &e.texts[static_cast<size_t>(lang)];
-}
-
-Lang TranslationAsset::GetActiveLang() {
-  if (cached && cachedLang != Lang::Unknown) return cachedLang;
+Lang TranslationAsset::ChooseActiveLang() {
   const Lang device = engine::Application::systemLanguage();
   Lang chosen = Lang::English;
   if (Has(langs, device)) {
@@ -108,12 +97,6 @@ Lang TranslationAsset::GetActiveLang() {
   cachedLang = chosen;
   cached = true;
   return chosen;
-}
-
-int TranslationAsset::GetActiveLangIndex() {
-  const Lang active = GetActiveLang();
-  const auto it = std::find(langs.begin(), langs.end(), active);
-  return it == langs.end() ? -1 : static_cast<int>(it - langs.begin());
 }
 
 void TranslationAsset::SetCachedLang(Lang value) {

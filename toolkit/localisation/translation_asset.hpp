@@ -113,12 +113,27 @@ class TranslationAsset : public engine::ScriptableObject {
   [[nodiscard]] const std::string* GetText(int category, int entry);
   /// The text at index `lang` of the entry, or null when an index is
   /// negative or outside its list.
-  [[nodiscard]] const std::string* GetText(int category, int entry, int lang) const;
+  [[nodiscard]] const std::string* GetText(int category, int entry, int lang) const {
+    if (category < 0 || entry < 0 || lang < 0 || category >= static_cast<int>(categories.size()))
+      return nullptr;
+    const TranslationCategory& c = categories[static_cast<size_t>(category)];
+    if (entry >= c.NbEntries()) return nullptr;
+    const TranslationEntry& e = c.entries[static_cast<size_t>(entry)];
+    return lang < e.NbLang() ? &e.texts[static_cast<size_t>(lang)] : nullptr;
+  }
   /// The active language (see the top of this file); chosen at the first
   /// call, and again after `SetCachedLang(Unknown)`.
-  [[nodiscard]] Lang GetActiveLang();
+  [[nodiscard]] Lang GetActiveLang() {
+    return cached && cachedLang != Lang::Unknown ? cachedLang : ChooseActiveLang();
+  }
   /// Index of the active language in `langs`, or -1.
-  [[nodiscard]] int GetActiveLangIndex();
+  [[nodiscard]] int GetActiveLangIndex() {
+    const Lang active = GetActiveLang();
+    for (size_t i = 0; i < langs.size(); ++i) {
+      if (langs[i] == active) return static_cast<int>(i);
+    }
+    return -1;
+  }
   /// `cachedLang` when `cached`, else Unknown (42).
   [[nodiscard]] Lang CachedLang() const { return cached ? cachedLang : Lang::Unknown; }
   /// Forces `value` from now on; Unknown (42) makes the next
@@ -155,6 +170,8 @@ class TranslationAsset : public engine::ScriptableObject {
 
  private:
   [[nodiscard]] TranslationCategory* FirstNamed(std::string_view name);
+  /// Steps 2 to 7 of the choice: from the device's language, then held.
+  Lang ChooseActiveLang();
 };
 
 }  // namespace Oskavel::Tools
