@@ -131,6 +131,7 @@ void Text::Populate(UiMesh& mesh) {
   TextSettings s = settings();
   const float scale = const_cast<Text*>(this)->rectTransform().scaleFactor();
   s.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  s.tagScale = scale;
   _drawn = LayoutText(text, s, rectTransform().screenRect(), mesh);
 }
 

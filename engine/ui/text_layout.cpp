@@ -40,7 +40,9 @@ Rect LayoutText(std::string_view text, const TextSettings& s, const Rect& rect, 
   for (const TextRun& run : ParseRichText(text, s.richText)) {
     const auto style =
         static_cast<FontStyle>(static_cast<int>(s.fontStyle) | (run.bold ? 1 : 0) | (run.italic ? 2 : 0));
-    const int size = run.size.value_or(s.fontSize);
+    const int size =
+        run.size ? std::max(1, static_cast<int>(std::lround(static_cast<float>(*run.size) * s.tagScale)))
+                 : s.fontSize;
     const Color color = run.color.value_or(s.color);
     for (uint32_t cp : DecodeUtf8(run.text)) {
       Font* font = Font::For(cp, s.font.get(), style);

@@ -36,6 +36,9 @@ struct TextSettings {
   bool wrap = true;
   float lineSpacing = 1;
   FontStyle fontStyle = FontStyle::Normal;
+  /// Multiplies the sizes of <size=N> tags; a `Text` sets its canvas's
+  /// scale, so tags count in the same units as its `fontSize`.
+  float tagScale = 1;
   /// Null draws DejaVu Sans (bold and italic runs switch face); either way
   /// characters the face lacks fall back as font.hpp says.
   std::shared_ptr<Font> font;

@@ -68,5 +68,21 @@ TEST_F(LabelTest, WrapsAtTheRectangleWidthUnlessOverflowing) {
   EXPECT_LT(t->drawnRect().height, 20);
 }
 
+TEST_F(LabelTest, SizeTagsScaleWithTheCanvasLikeTheFontSize) {
+  canvas->scaleFactor = 2;
+  Text* plain = MakeRect("Plain", {50, 50}, {100, 100})->AddComponent<Text>();
+  plain->text = "Hg";
+  plain->fontSize = 20;
+  Text* tagged = MakeRect("Tagged", {150, 50}, {100, 100})->AddComponent<Text>();
+  tagged->text = "<size=20>Hg</size>";
+  tagged->fontSize = 8;
+  UiMesh mesh;
+  plain->Populate(mesh);
+  tagged->Populate(mesh);
+  EXPECT_GT(plain->drawnRect().height, 30) << "20 canvas units are 40 pixels";
+  EXPECT_FLOAT_EQ(tagged->drawnRect().height, plain->drawnRect().height);
+  EXPECT_FLOAT_EQ(tagged->drawnRect().width, plain->drawnRect().width);
+}
+
 }  // namespace
 }  // namespace engine::testing
