@@ -1,5 +1,6 @@
 #include "engine/text/font.hpp"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -37,6 +38,11 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& path, int faceInde
   if (faceIndex < 0 || faceIndex >= faces) {
     throw ContentError(path.string() + ": no face " + std::to_string(faceIndex) + " (the file has " +
                        std::to_string(faces) + ")");
+  }
+  // A collection's table of face offsets must lie inside the file.
+  const bool collection = std::memcmp(font->_data.data(), "ttcf", 4) == 0;
+  if (collection && 12 + 4 * (static_cast<size_t>(faceIndex) + 1) > font->_data.size()) {
+    throw ContentError(path.string() + ": not a TrueType font");
   }
   const int offset = stbtt_GetFontOffsetForIndex(font->_data.data(), faceIndex);
   if (offset < 0 || stbtt_InitFont(&font->_impl->info, font->_data.data(), offset) == 0) {

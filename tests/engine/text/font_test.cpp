@@ -8,9 +8,12 @@
 #include "engine/ui/ui_fixture.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "support/offscreen.hpp"
+#include "support/world_fixture.hpp"
 
 namespace engine::testing {
 namespace {
+
+using tumbo_test::TempDir;
 
 constexpr uint32_t kKai = 0x5F00;   // 开
 constexpr uint32_t kShi = 0x59CB;   // 始
@@ -29,6 +32,11 @@ TEST(Font, ReadsTheFacesOfACollectionAndRejectsOneItLacks) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("wqy-microhei.ttc: no face 7 (the file has 2)"));
   }
   EXPECT_THROW((void)Font::Load("/nonexistent/font.ttf"), ContentError);
+  TempDir dir;
+  // A collection header that claims 200 faces in a 16-byte file.
+  const std::filesystem::path cut = dir.Write("cut.ttc", std::string("ttcf\0\1\0\0\0\0\0\xC8\0\0\0\x10", 16));
+  EXPECT_THROW((void)Font::Load(cut, 3), ContentError);
+  EXPECT_THROW((void)Font::Load(dir.Write("tiny.ttf", "abc")), ContentError);
 }
 
 TEST(Font, EachCharacterIsDrawnByTheFirstFaceOfTheChainThatHasIt) {
