@@ -316,7 +316,8 @@ int Play(const Options& options) {
     world.Frame(dt);
     if (windowed) {
       display.Present();
-      std::this_thread::sleep_until(previous + std::chrono::microseconds(16000));
+      const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
+      std::this_thread::sleep_until(previous + std::chrono::microseconds(1000000 / fps));
     }
     const int shown = frame + 1;
     const bool atFrame = std::find(options.pngAt.begin(), options.pngAt.end(), shown) != options.pngAt.end();

@@ -21,6 +21,7 @@ struct AppState {
   std::optional<std::filesystem::path> dataPath;
   std::optional<NetworkReachability> reachability;
   int targetFrameRate = -1;
+  int vSyncCount = 0;
 };
 
 AppState& State() {
@@ -113,6 +114,8 @@ void Application::SetInternetReachability(NetworkReachability r) { State().reach
 
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+int Application::vSyncCount() { return State().vSyncCount; }
+void Application::SetVSyncCount(int count) { State().vSyncCount = count; }
 
 void Application::ResetForTests() {
   AppState& state = State();
@@ -121,6 +124,8 @@ void Application::ResetForTests() {
   state.language.reset();
   state.reachability.reset();
   state.targetFrameRate = -1;
+  state.vSyncCount = 0;
+  state.productName = AppState{}.productName;
   PlayerPrefs::ResetForTests();
 }
 

@@ -63,11 +63,17 @@ class Application {
   [[nodiscard]] static NetworkReachability internetReachability();
   static void SetInternetReachability(NetworkReachability reachability);
 
-  /// -1 means the platform default.
+  /// Frames per second the run aims at; -1 means the platform default
+  /// (`tumbo`'s window paces itself to it, 60 by default).
   [[nodiscard]] static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
+  /// Vertical synchronisation: 0 off (the default), 1 every refresh. The
+  /// window applies a change at its next present.
+  [[nodiscard]] static int vSyncCount();
+  static void SetVSyncCount(int count);
 
-  /// Back to the defaults, forgetting the preferences in memory
+  /// Back to the defaults (the product name, the frame rate and sync, no
+  /// opened URLs), forgetting the preferences in memory
   /// (`PlayerPrefs::ResetForTests`). Settings are process-wide and outlive
   /// every world (a world's end never resets them); a test that changes one
   /// restores it.

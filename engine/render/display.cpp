@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/app/application.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/gl_context.hpp"
@@ -87,7 +88,8 @@ bool Display::Open(const DisplayOptions& options) {
   }
   _window = made.window;
   _context = made.context;
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  _swapInterval = Application::vSyncCount();
+  SDL_GL_SetSwapInterval(_swapInterval);
   detail::BeginContext();
   try {
     _graphics = new Graphics();
@@ -171,6 +173,10 @@ void Display::Present() {
   if (!_headless) {
     int drawableW = 0;
     int drawableH = 0;
+    if (Application::vSyncCount() != _swapInterval) {
+      _swapInterval = Application::vSyncCount();
+      SDL_GL_SetSwapInterval(_swapInterval);
+    }
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(_window), &drawableW, &drawableH);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

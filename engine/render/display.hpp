@@ -30,7 +30,6 @@ struct DisplayOptions {
   /// When a window cannot be opened (no display server), open headless.
   bool fallbackToHeadless = true;
   std::string title = "tumbo";
-  bool vsync = false;
 };
 
 class Display {
@@ -64,8 +63,8 @@ class Display {
   /// Makes the framebuffer the drawing target; the renderer calls this at
   /// the start of each frame.
   void BeginFrame();
-  /// Shows the frame in the window (nothing headless). Pumps no events:
-  /// input does that.
+  /// Shows the frame in the window (nothing headless), first applying a
+  /// change of `Application::vSyncCount`. Pumps no events: input does that.
   void Present();
   /// The current frame's pixels, bottom row first.
   [[nodiscard]] Bitmap ReadPixels() const;
@@ -84,6 +83,7 @@ class Display {
   std::string _error;
   void* _window = nullptr;
   void* _context = nullptr;
+  int _swapInterval = 0;
   uint32_t _framebuffer = 0;
   uint32_t _colorBuffer = 0;
   uint32_t _depthBuffer = 0;

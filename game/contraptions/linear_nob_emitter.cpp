@@ -6,9 +6,9 @@
 
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
-#include "engine/render/debug.hpp"
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/world.hpp"
+#include "game/contraptions/debug_marks.hpp"
 #include "game/contraptions/nob_emitter.hpp"
 #include "toolkit/core/coroutine_holder.hpp"
 
@@ -42,7 +42,7 @@ std::optional<engine::Vector3> DragPlane::Hit(const engine::Ray& ray) const {
   if (!(k > std::numeric_limits<float>::denorm_min())) return std::nullopt;
   const engine::Vector3 hit =
       ray.origin + ray.direction * (glm::dot(_initialPosition - ray.origin, _initialBackward) / k);
-  engine::Debug::DrawLine(ray.origin, hit);
+  DrawRayTo(ray, hit, engine::Color{1, 1, 1, 1});
   return hit;
 }
 
@@ -90,6 +90,10 @@ void LinearNob_Emitter::Start() {
   nob::NotifyStart(receivers, nobValue);
   Take(transform());
   Place(nobValue / 100);
+}
+
+void LinearNob_Emitter::HashState(engine::StateHasher& hash) const {
+  hash.Add(nobValue).Add(_isDragEnable).Add(_startedDrag).Add(_lastLerpPosition).Add(timer).Add(dragOffset);
 }
 
 void LinearNob_Emitter::OnPress(Tools::PointerData& pe) {
@@ -174,6 +178,10 @@ int LinearNobPlan_Emitter::IdInterraction() const { throw engine::NotImplemented
 void LinearNobPlan_Emitter::Start() {
   nob::NotifyStart(receivers, nobValue);
   Take(transform());
+}
+
+void LinearNobPlan_Emitter::HashState(engine::StateHasher& hash) const {
+  hash.Add(nobValue).Add(_isDragEnable).Add(_lastPosition).Add(_enabled);
 }
 
 void LinearNobPlan_Emitter::OnPress(Tools::PointerData& pe) {

@@ -3,7 +3,8 @@
 /// rail from `limitMin` (value 0) to `limitMax` (100), and
 /// `LinearNobPlan_Emitter`, a lever dragged up and down (the slot machine's).
 /// Both keep the plane through their start position facing their backward
-/// axis, meet each drag record's ray with it (a debug line shows the ray), and
+/// axis, meet each drag record's ray with it (a white debug line shows the
+/// ray and a cross the point, debug_marks.hpp), and
 /// ignore a record whose ray misses the plane from the front: nothing moves,
 /// receivers are not told and the last position stays. Both write "Press "
 /// and "Release " with their object's name to the log.
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/routines/routine.hpp"
+#include "engine/scene/world_hash.hpp"
 #include "game/contraptions/receivers.hpp"
 #include "game/decoration/slot_machine.hpp"
 #include "toolkit/playback/selector.hpp"
@@ -38,7 +40,7 @@ struct DragPlane {
 
   /// Takes the owner's world position and the opposite of its forward axis.
   void Take(const engine::Transform& t);
-  /// Where `ray` meets the plane from the front, with a debug line to it;
+  /// Where `ray` meets the plane from the front, with a debug line and cross;
   /// none when it runs parallel to the plane or comes from behind.
   [[nodiscard]] std::optional<engine::Vector3> Hit(const engine::Ray& ray) const;
 };
@@ -78,6 +80,7 @@ class LinearNob_Emitter : public engine::MonoBehaviour, public Tools::IDragable,
   void OnRelease(Tools::PointerData& pe) override;
 
   void Start() override;
+  void HashState(engine::StateHasher& hash) const override;
 
  private:
   /// Rail parameter of a world point: 0 at `limitMin`, 1 at `limitMax`.
@@ -114,6 +117,7 @@ class LinearNobPlan_Emitter : public engine::MonoBehaviour, public Tools::IDraga
   void OnRelease(Tools::PointerData& pe) override;
 
   void Start() override;
+  void HashState(engine::StateHasher& hash) const override;
 };
 
 }  // namespace Oskavel::TumboKruffel

@@ -52,6 +52,10 @@ void Nob_Emitter::Enabled(bool) { throw engine::NotImplementedError(); }
 
 void Nob_Emitter::Start() { nob::NotifyStart(receivers, nobValue); }
 
+void Nob_Emitter::HashState(engine::StateHasher& hash) const {
+  hash.Add(nobValue).Add(_isDragEnable).Add(_lastAngle.value_or(-1)).Add(_angleBuffer);
+}
+
 std::optional<float> Nob_Emitter::FingerAngle(const Tools::PointerData& pe) const {
   const engine::Vector2 v = pe.PointerPos() - _positionOnScreen;
   if (v.x == 0 && v.y == 0) return std::nullopt;

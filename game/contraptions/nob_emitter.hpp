@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/scene/world_hash.hpp"
 #include "game/contraptions/receivers.hpp"
 #include "toolkit/core/min_max_slider.hpp"
 #include "toolkit/playback/pooled_audio_manager.hpp"
@@ -58,6 +59,7 @@ class Nob_Emitter : public engine::MonoBehaviour, public Tools::IDragable {
   void OnRelease(Tools::PointerData& pe) override;
 
   void Start() override;
+  void HashState(engine::StateHasher& hash) const override;
 
  private:
   /// Degrees in [0, 360) of the finger around the centre; none on the centre.

@@ -116,6 +116,9 @@ void Nob_AnimationController_Receiver::Start() {
 void Nob_AnimationController_Receiver::OnNotify(float nobValue, float differenceBetweenLastValue) {
   if (engine::Animation* player = _animation.Get()) {
     if (engine::AnimationState* state = player->GetState(animationName)) {
+      // A clip that does not loop stops at its end; playing it again lets
+      // the knob scrub it back from there.
+      if (!state->playing) player->Play(animationName);
       state->time = state->length * nobValue / 100;
       player->Sample();
     }

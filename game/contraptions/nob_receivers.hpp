@@ -16,7 +16,8 @@
 ///   it after one last step. It starts disabled, and a press stops it.
 /// - `Nob_AnimationController_Receiver`: scrubs the clip `animationName` of
 ///   `_animation` (its speed set to 0 at start) to value / 100 of its length,
-///   at once; entering a new section of the `sections` in the middle plays
+///   at once, playing it again when it stopped at its end, so a knob can
+///   scrub it back from there; entering a new section of the `sections` in the middle plays
 ///   that section's index on every controller of `toPlay`.
 /// - `Nob_AnimatorLauncher_Receiver`: plays a band's animation when the value
 ///   enters its [valueMin, valueMax].

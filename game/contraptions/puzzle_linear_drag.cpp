@@ -10,12 +10,18 @@
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world_hash.hpp"
+#include "game/contraptions/debug_marks.hpp"
 #include "toolkit/touch/touch_event_manager.hpp"
 
 namespace Oskavel::TumboKruffel {
 namespace {
 
 using engine::Vector3;
+
+/// Seconds a drag record's debug lines stay.
+constexpr float kDebugTime = 0.1f;
+/// Half the width of the crosses on the stops.
+constexpr float kStopMarkSize = 0.05f;
 
 /// `a`, moved half a unit along `axis` when the piece's rounded extent is
 /// even and `a` sits on a positive half.
@@ -127,7 +133,11 @@ void Puzzle_LinearDrag::OnDrag(Tools::PointerData& pe) {
   if (!_isDragEnable || pe.IdPointer() != idInteraction) return;
   Vector3 p;
   if (!TouchPoint(pe.Ray, p)) return;
-  engine::Debug::DrawLine(pe.Ray.origin, p, engine::Color{0, 1, 0, 1}, 0.1f);
+  DrawRayTo(pe.Ray, p, engine::Color{0, 1, 0, 1}, kDebugTime);
+  const engine::Color cyan{0, 1, 1, 1};
+  engine::Debug::DrawLine(_limitA, _limitB, cyan, kDebugTime);
+  DrawCross(_limitA, kStopMarkSize, cyan, kDebugTime);
+  DrawCross(_limitB, kStopMarkSize, cyan, kDebugTime);
   const Vector3 delta = p - _lastPosition;
   _lastPosition = p;
   // Clamped onto the line: a finger past a stop leaves the piece at it.

@@ -12,8 +12,10 @@
 ///    the piece's press position facing −`axisOfTouch` (a ray that misses it
 ///    from the front is ignored); the piece moves by that point's movement
 ///    along the line between the stops, clamped onto the line, so a finger
-///    past a stop leaves the piece flush at it. Each record draws a green
-///    debug line from the ray's origin to the point for 0.1 s.
+///    past a stop leaves the piece flush at it. Each record draws, for
+///    0.1 s, a green debug line from the ray's origin to the point with a
+///    cross on it (debug_marks.hpp), and a cyan line between the stops with
+///    small crosses on them.
 /// 3. Release of that pointer or any `Cancel`: logs "Release " and its
 ///    object's name, snaps when `snapOnRelease` (`MyRound`), fires
 ///    `onEndDrag` and leaves the touch manager's lists.

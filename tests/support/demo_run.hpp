@@ -13,6 +13,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/scene/world_hash.hpp"
 
 namespace tumbo_test {
 
@@ -43,5 +44,12 @@ class DemoRun {
  private:
   std::unique_ptr<engine::World> _world;
 };
+
+/// The world hash after `frames` frames of `recording` on `scene`.
+inline uint64_t ReplayHash(const std::string& scene, const std::string& recording, int frames) {
+  DemoRun run(scene, recording);
+  run.Step(frames);
+  return engine::WorldHash(run.world());
+}
 
 }  // namespace tumbo_test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,17 +153,34 @@ TEST_F(DragPuzzle, CancelReleasesSnapsAndFiresTheSelectors) {
   EXPECT_TRUE(TouchEventManager::Instance()->OnDrag.empty());
 }
 
-TEST_F(DragPuzzle, EachDragRecordDrawsAGreenDebugLine) {
+// The ray runs along the camera's view and shows as a point at most, so its
+// point on the touch plane is crossed too, and the stops are joined.
+TEST_F(DragPuzzle, EachDragRecordDrawsDebugLinesThatShowFromTheCamera) {
   auto* render = world().GetSystem<engine::RenderSystem>();
   render->SetDebugLinesShown(true);
   Walls({-2, 2});
   Piece("Piece", 0);
   Step();
   Drag({{0, 0}, {0.5f, 0}});
-  ASSERT_EQ(render->debugLines().size(), 1u);
-  EXPECT_EQ(render->debugLines()[0].color, engine::Color(0, 1, 0, 1));
-  EXPECT_NEAR(render->debugLines()[0].end.x, 0.5f, 1e-3f);
-  EXPECT_EQ(render->debugLines()[0].end.z, 0.0f) << "ends on the touch plane";
+  const std::vector<engine::DebugLine>& lines = render->debugLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].color, engine::Color(0, 1, 0, 1));
+  EXPECT_NEAR(lines[0].end.x, 0.5f, 1e-3f);
+  EXPECT_EQ(lines[0].end.z, 0.0f) << "the ray ends on the touch plane";
+  const auto drawn = [&](engine::Color color, Vector3 from, Vector3 to) {
+    return std::any_of(lines.begin(), lines.end(), [&](const engine::DebugLine& l) {
+      return l.color == color && glm::distance(l.start, from) < 1e-3f && glm::distance(l.end, to) < 1e-3f;
+    });
+  };
+  const engine::Color green{0, 1, 0, 1};
+  const engine::Color cyan{0, 1, 1, 1};
+  EXPECT_TRUE(drawn(green, {0.25f, 0, 0}, {0.75f, 0, 0})) << "across the finger's point";
+  EXPECT_TRUE(drawn(green, {0.5f, -0.25f, 0}, {0.5f, 0.25f, 0}));
+  EXPECT_TRUE(drawn(cyan, {1, 0, 0}, {-1, 0, 0})) << "from stop to stop";
+  EXPECT_TRUE(drawn(cyan, {0.95f, 0, 0}, {1.05f, 0, 0})) << "a cross on each stop";
+  EXPECT_TRUE(drawn(cyan, {-1, -0.05f, 0}, {-1, 0.05f, 0}));
+  Step(7);
+  EXPECT_TRUE(render->debugLines().empty()) << "gone 0.1 s later";
 }
 
 struct SnapCase {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/error.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/scene/component_type.hpp"
 #include "game/contraptions/linear_nob_emitter.hpp"
 #include "game/contraptions/nob_emitter.hpp"
@@ -211,6 +212,21 @@ TEST_F(LinearHandle, ARayMissingThePlaneIsIgnored) {
   EXPECT_FLOAT_EQ(handle->nobValue, 50);
   ASSERT_EQ(tape->notes.size(), 2u) << "start and press only";
   EXPECT_TRUE(events->played.empty());
+}
+
+// The ray runs along the camera's view, so its point on the plane is crossed.
+TEST_F(LinearHandle, EachDragRecordDrawsTheRayAndACrossOnItsPoint) {
+  auto* render = world().GetSystem<engine::RenderSystem>();
+  render->SetDebugLinesShown(true);
+  Play(Path({X(0), X(1)}, false), 2);
+  const std::vector<engine::DebugLine>& lines = render->debugLines();
+  ASSERT_EQ(lines.size(), 4u) << "the ray and three arms";
+  EXPECT_NEAR(lines[0].end.x, 1, 1e-4f) << "the ray ends on the plane";
+  EXPECT_NEAR(lines[1].start.x, 0.75f, 1e-4f);
+  EXPECT_NEAR(lines[1].end.x, 1.25f, 1e-4f);
+  EXPECT_NEAR(lines[2].start.y, -0.25f, 1e-4f);
+  EXPECT_NEAR(lines[2].end.y, 0.25f, 1e-4f);
+  for (const engine::DebugLine& l : lines) EXPECT_EQ(l.color, engine::Color(1, 1, 1, 1));
 }
 
 TEST_F(LinearHandle, EndsItsDragOnceWhenStillOrReleased) {

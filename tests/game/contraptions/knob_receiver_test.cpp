@@ -32,7 +32,9 @@ class KnobDrives : public knob_test::KnobTest {
       {"name": "top", "id": "top", "position": [0, 4, 0]},
       {"name": "Handle", "rotation": [0, 180, 0], "components": [{"type": "BoxCollider"},
         {"type": "Oskavel.TumboKruffel.LinearNob_Emitter", "nobValue": 50, "limitMin": "min", "limitMax": "max",
-         "receivers": ["door#slide", "lid#turn", "crate#scrub", "belt#belt", "uv#speed"]}]},
+         "receivers": ["door#slide", "lid#turn", "crate#scrub", "belt#belt", "uv#speed", "audio"]}]},
+      {"name": "audio", "id": "audio", "components": [{"type": "Oskavel.TumboKruffel.NobAudio_Receiver",
+        "degreeBetweenTwoSound": 30, "impactPitchOnSpeed": true}]},
       {"name": "door", "id": "door", "components": [{"type": "Oskavel.TumboKruffel.NobTranslation_Receiver",
         "id": "slide", "limitMin": "min", "limitMax": "top"}]},
       {"name": "lid", "id": "lid", "components": [{"type": "Oskavel.TumboKruffel.NobRotationBetweenValues_Receiver",
@@ -68,6 +70,22 @@ TEST_F(KnobDrives, AHandleDragMovesEveryKindOfReceiver) {
   EXPECT_NEAR(uvs->speedCoef, 0.75f, 1e-4f);
   Step(2);  // lifted
   EXPECT_FLOAT_EQ(uvs->speedCoef, 0) << "a release stops the scroll";
+  // The sound receiver keeps its settings and plays nothing.
+  auto* audio = T("audio").gameObject().GetComponent<NobAudio_Receiver>();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_FLOAT_EQ(audio->degreeBetweenTwoSound, 30);
+  EXPECT_TRUE(audio->impactPitchOnSpeed);
+  EXPECT_FALSE(log.Contains("audio")) << log.Text();
+}
+
+TEST_F(KnobDrives, AClipScrubbedToItsEndScrubsBack) {
+  Step(1);
+  // To the rail's end (the clip's end, where a clip that does not loop
+  // stops), a frame at rest there, then back to a quarter.
+  Play(Path({Pixel({0, 0, 0}), Pixel({5, 0, 0}), Pixel({5, 0, 0}), Pixel({-1.5f, 0, 0})}, false), 2);
+  EXPECT_NEAR(T("crate").localPosition().x, 10, 1e-3f);
+  Step(2);
+  EXPECT_NEAR(T("crate").localPosition().x, 2.5f, 1e-3f) << "the clip follows the handle back";
 }
 
 // ---- receivers told directly ------------------------------------------------

@@ -4,11 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "engine/app/source_tree.hpp"
 #include "engine/render/camera_math.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/primitives.hpp"
@@ -20,20 +16,12 @@ namespace {
 
 using engine::Vector3;
 
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class LoopShader : public tumbo_test::WorldTest {};
 
 TEST_F(LoopShader, TheSpotTravelsAroundTheLoopWithTheProgress) {
   TUMBO_REQUIRE_GL(display, 64, 64);
-  const std::filesystem::path demo = engine::DemoContentDir();
-  content.Write("shaders/Loop.glsl", Read(demo / "shaders/Loop.glsl"));
-  content.Write("materials/Loop.json", Read(demo / "materials/Loop.json"));
+  tumbo_test::CopyDemo(content, "shaders/Loop.glsl");
+  tumbo_test::CopyDemo(content, "materials/Loop.json");
   content.Write("scenes/Loop.json", R"({"objects": [{"name": "Loop", "components": [
     {"type": "MeshFilter", "sharedMesh": "meshes/Quad"},
     {"type": "MeshRenderer", "sharedMaterials": ["materials/Loop"]}]}]})");

@@ -4,9 +4,13 @@
 /// component that records the pastry's colliders entering and leaving a
 /// volume. The journal registers in belts_test.cpp.
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/app/source_tree.hpp"
 #include "engine/physics/physics_components.hpp"
 #include "engine/scene/fields.hpp"
 #include "game/pastry/pastry_fixture.hpp"
@@ -54,6 +58,14 @@ inline std::string Item(const std::string& name, const std::string& position, co
                         const std::string& extra = "") {
   return R"(, {"name": ")" + name + R"(", "id": ")" + name + R"(", "position": )" + position +
          R"(, "components": [)" + components + "]" + extra + "}";
+}
+
+/// Copies the demo content file `relative` (under content/) into `content`.
+inline void CopyDemo(const TempDir& content, const std::string& relative) {
+  std::ifstream in(engine::DemoContentDir() / relative);
+  std::stringstream text;
+  text << in.rdbuf();
+  content.Write(relative, text.str());
 }
 
 }  // namespace tumbo_test

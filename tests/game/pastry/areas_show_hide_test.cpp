@@ -114,11 +114,12 @@ std::string Disabler(int steps, const std::string& more = "") {
 TEST_F(ShowHide, AutoDisableDeactivatesOnTheCountedPhysicsStepAfterEachEnabling) {
   struct Case {
     int fixedUpdateQt;
-    int activeUntil;  // steps after enabling during which the target stays
+    int activeUntil;    // steps after enabling during which the target stays
+    bool flag = false;  // autoDisableAfterFixedUpdate: stored, read by nothing
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{3, 2}, Case{10, 9}}) {
+  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{3, 2}, Case{10, 9}, Case{3, 2, true}}) {
     Restart();
-    Load("", Disabler(c.fixedUpdateQt));
+    Load("", Disabler(c.fixedUpdateQt, c.flag ? R"(, "autoDisableAfterFixedUpdate": true)" : ""));
     for (int pass = 0; pass < 2; ++pass) {
       Object("Lamp").SetActive(true);
       Object("Timer").SetActive(true);

@@ -72,7 +72,8 @@ TEST_F(DemoTranslations, EveryEntryHasATextInEveryLanguage) {
   for (const char* needed :
        {"Menu/Title", "Menu/Play", "Menu/Back", "Menu/Settings", "Menu/Restart", "LevelSelect/World1",
         "LevelSelect/World2", "LevelSelect/Level1", "LevelSelect/Level3", "Languages/French",
-        "ParentalGate/Question", "Shell/RateUs", "Shell/MoreGames", "Shell/MailUs"}) {
+        "ParentalGate/Question", "Shell/RateUs", "Shell/MoreGames", "Shell/MailUs", "Game/Skip", "Game/Up",
+        "Game/Down", "Game/Go", "Game/Again"}) {
     const std::string_view path = needed;
     const size_t slash = path.find('/');
     (void)Find(*table, path.substr(0, slash), path.substr(slash + 1));

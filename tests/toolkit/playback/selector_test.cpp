@@ -6,55 +6,11 @@
 
 #include "engine/scene/asset_store.hpp"
 #include "engine/scene/component_type.hpp"
+#include "support/beep_controller.hpp"
 #include "support/world_fixture.hpp"
 #include "toolkit/playback/emitter_container.hpp"
 #include "toolkit/playback/interactable_prefab.hpp"
 #include "toolkit/playback/interaction_controller.hpp"
-
-namespace Tests {
-
-struct Beep;
-
-class BeepPlayer : public Oskavel::Tools::PlayerOf<int> {
- public:
-  bool fail = false;
-  [[nodiscard]] float Lifetime() const override { return lifetime; }
-  [[nodiscard]] bool ReleaseCondition() override { return lifetime != -1 && lifetime <= 0; }
-  void Releasing() override { ++released; }
-  void Updating() override {
-    ++updates;
-    if (fail) throw std::runtime_error("broken");
-    if (lifetime != -1) lifetime -= engine::Time::deltaTime();
-  }
-  void Pausing() override { ++pauses; }
-  void Resuming() override {}
-  int updates = 0, released = 0, pauses = 0;
-
- protected:
-  void SetLifetime(float value) override { lifetime = value; }
-};
-
-struct Beep : Oskavel::Tools::Container<BeepPlayer> {
-  float length = 1;
-  std::shared_ptr<BeepPlayer> Play(engine::Transform&) override {
-    auto p = std::make_shared<BeepPlayer>();
-    p->lifetime = length;
-    p->Hold();
-    return p;
-  }
-  static void Describe(engine::Fields<Beep>& f) {
-    f.Inherit<Oskavel::Tools::Container<BeepPlayer>>();
-    f.Add("length", &Beep::length);
-  }
-};
-
-class BeepController : public Oskavel::Tools::ControllerOf<Beep, BeepPlayer> {
- public:
-  static void Describe(engine::Fields<BeepController>& f) { f.Inherit<ControllerOf<Beep, BeepPlayer>>(); }
-};
-TUMBO_COMPONENT(BeepController, "Tests.BeepController");
-
-}  // namespace Tests
 
 namespace {
 
