@@ -41,10 +41,9 @@ def main():
 
     with open(profile, errors="replace") as f:
         for line in f:
-            head = line[:4]
             if line.startswith("fl="):
                 fl = fi = resolve("fl", line[3:])
-            elif head in ("fi=", "fe=") or line.startswith(("fi=", "fe=")):
+            elif line.startswith(("fi=", "fe=")):
                 fi = resolve("fl", line[3:])
             elif line.startswith("fn="):
                 fn = resolve("fn", line[3:])
@@ -68,8 +67,6 @@ def main():
                 else:
                     self_cost[folder(fi)] += cost
                     total += cost
-            elif line.startswith("summary:") or line.startswith("totals:"):
-                pass
     by_folder = defaultdict(int)
     for key, cost in self_cost.items():
         if key is not None:
