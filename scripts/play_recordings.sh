@@ -49,7 +49,7 @@ play() {
   "$tumbo" --record "$recording" --expect "$expect" "${update[@]}" "${pictures[@]}" \
     --data "$logs/data-$name" >"$log" 2>&1 || status=$?
   local reasons
-  reasons=$(sed -n 's/^\[info\]  tumbo: expect FAIL [^:]*: //p' "$log" | paste -sd ';' | sed 's/;/; /g')
+  reasons=$(sed -n 's/^\[info\]  tumbo: expect FAIL [^:]*: //p' "$log" | paste -sd '\t' | sed 's/\t/; /g')
   if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer' "$log"; then
     reasons=${reasons:+$reasons; }"sanitizer report"
   fi
