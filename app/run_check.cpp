@@ -2,12 +2,11 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 
+#include "engine/content/content_json.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/physics_components.hpp"
@@ -108,16 +107,9 @@ std::string ZoneProblem(const std::string& object, const std::string& zone) {
 
 Expectation Expectation::Load(const std::filesystem::path& file) {
   const Reader r(file.string());
-  std::ifstream in(file, std::ios::binary);
-  if (!in) r.Fail("", "cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  json root;
-  try {
-    root = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    r.Fail("", "not valid JSON (byte " + std::to_string(e.byte) + ")");
-  }
+  const std::optional<json> read = engine::ReadContentJson(file);
+  if (!read) r.Fail("", "cannot open the file");
+  const json& root = *read;
   r.Object(root, "", {"scene", "frames", "hashEvery", "end", "hash", "hashes"});
   Expectation x;
   x.scene = r.String(r.Required(root, "", "scene"), "/scene");
