@@ -6,6 +6,7 @@
 #include "engine/app/application.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
+#include "engine/net/http.hpp"
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/world.hpp"
 #include "promo/cache_files.hpp"
@@ -26,11 +27,6 @@ std::string Folder(const std::string& url) {
   std::replace(g.begin(), g.end(), '\\', '/');
   const size_t slash = g.find_last_of('/');
   return (slash == std::string::npos ? std::string() : g.substr(0, slash)) + "/";
-}
-
-/// Waits until the request ended.
-engine::WaitUntil Done(PromoRequest& request) {
-  return engine::WaitUntil{[&request] { return request.isDone(); }};
 }
 
 void Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
@@ -124,7 +120,7 @@ engine::Routine AssetsDownloader::DownloadMainManifest(std::string url,
                                                        std::shared_ptr<DownloadDatas> downDatas) {
   if (!Claim(url)) co_return;
   auto request = std::make_unique<PromoRequest>(url);
-  co_await Done(*request);
+  co_await request->Wait();
   const std::string file = FileNameOf(url);
   const std::string text = request->text();
   std::string problem = request->error();
@@ -238,7 +234,7 @@ engine::Routine AssetsDownloader::DownloadAssetBundle(std::string manifestPath,
   if (fromServer) {
     ++bundle->tries;
     auto request = std::make_unique<PromoRequest>(manifestPath);
-    co_await Done(*request);
+    co_await request->Wait();
     if (!request->error().empty()) {
       Fail(manifestPath, downDatas, manifestPath + " " + request->error());
       co_return;
@@ -252,7 +248,7 @@ engine::Routine AssetsDownloader::DownloadAssetBundle(std::string manifestPath,
       if (fs::is_regular_file(manifestFile)) bundle->oldVersion = GetVersionFile(manifestFile.string());
       const std::string bundleUrl = Folder(manifestPath) + name;
       request = std::make_unique<PromoRequest>(bundleUrl);
-      co_await Done(*request);
+      co_await request->Wait();
       if (!request->error().empty()) {
         Fail(manifestPath, downDatas, bundleUrl + " " + request->error());
         co_return;
@@ -279,8 +275,8 @@ engine::Routine AssetsDownloader::DownloadAssetBundle(std::string manifestPath,
     }
   }
 
-  auto request = std::make_unique<PromoRequest>("file://" + bundleFile.string());
-  co_await Done(*request);
+  auto request = std::make_unique<PromoRequest>(engine::FileUrl(bundleFile));
+  co_await request->Wait();
   if (!request->error().empty()) {
     Fail(manifestPath, downDatas, manifestPath + " " + request->error());
     co_return;

@@ -83,7 +83,7 @@ engine::Routine AssetsResources::Download() {
       continue;
     }
     PromoRequest request(link + file);
-    co_await engine::WaitUntil{[&request] { return request.isDone(); }};
+    co_await request.Wait();
     if (request.error().empty()) {
       try {
         fs::create_directories(target->parent_path());

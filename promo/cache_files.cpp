@@ -11,7 +11,9 @@ namespace Oskavel::TumboPub {
 
 namespace fs = std::filesystem;
 
-bool IsSafeBundleName(std::string_view name) {
+namespace {
+
+bool IsSafeFileName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || name.front() == '.') return false;
   for (const char c : name) {
     const auto u = static_cast<unsigned char>(c);
@@ -20,13 +22,19 @@ bool IsSafeBundleName(std::string_view name) {
   return true;
 }
 
+}  // namespace
+
+bool IsSafeBundleName(std::string_view name) {
+  return IsSafeFileName(name) && name.size() + std::string_view(".manifest").size() <= kMaxNameLength;
+}
+
 bool IsSafeResourceName(std::string_view name) {
   if (name.empty()) return false;
   size_t start = 0;
   while (true) {
     const size_t slash = name.find('/', start);
     const std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
-    if (!IsSafeBundleName(part)) return false;
+    if (!IsSafeFileName(part)) return false;
     if (slash == std::string_view::npos) return true;
     start = slash + 1;
   }

@@ -2,10 +2,11 @@
 /// The promotion cache on disk: which names from a server may become cache
 /// paths, the cache's age rule and its cleaning.
 ///
-/// Names. A bundle name is one plain file name: not empty, at most
-/// `kMaxNameLength` bytes, no "/", "\", ":", no control character, not
-/// starting with "." (so neither "." nor ".." nor a hidden or scratch file).
-/// A resource name is a relative path of such names joined by "/". Every
+/// Names. A file name of the cache is not empty, at most `kMaxNameLength`
+/// bytes, has no "/", "\", ":" or control character and does not start with
+/// "." (so it is neither "." nor ".." nor a hidden or scratch file). A bundle
+/// name is such a name that stays one with ".manifest" added; a resource
+/// name is a relative path of such names joined by "/". Every
 /// cache path is also resolved against the cache folder and must stay inside
 /// it (`CachePathFor`); anything else is refused.
 ///

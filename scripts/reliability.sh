@@ -25,7 +25,7 @@ echo "== crash safety: $kills kills"
 ./build/release/tests/save_crash --kills "$kills"
 
 cmake --preset fuzz >/dev/null
-targets=(save_file_fuzz xml_value_fuzz)
+targets=(save_file_fuzz xml_value_fuzz manifest_parser_fuzz)
 cmake --build --preset fuzz --target "${targets[@]}" -j"$jobs"
 mkdir -p build/fuzz/findings
 for target in "${targets[@]}"; do

@@ -38,7 +38,9 @@ TEST(CacheNames, OnlyPlainNamesBecomeCachePaths) {
            Case{"clips//a", false, false},
            Case{"clips/", false, false},
            Case{std::string("a\nb"), false, false},
-           Case{std::string(kMaxNameLength, 'a'), true, true},
+           Case{std::string(kMaxNameLength - 9, 'a'), true, true},
+           Case{std::string(kMaxNameLength - 8, 'a'), false, true},
+           Case{std::string(kMaxNameLength, 'a'), false, true},
            Case{std::string(kMaxNameLength + 1, 'a'), false, false},
        }) {
     EXPECT_EQ(IsSafeBundleName(c.name), c.bundle) << c.name;

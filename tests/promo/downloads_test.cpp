@@ -125,13 +125,13 @@ TEST_F(Downloads, OldCacheFilesGoAtAStartWithNetworkAndFilesInUseStay) {
   Run(server.url(), 3);
   EXPECT_FALSE(fs::exists(stale)) << "eight days unused";
   EXPECT_TRUE(fs::exists(outside)) << "only the cache is cleaned";
-  for (const std::string& name : {"item1", "item1.manifest", "ANDROID.manifest"}) {
+  for (const char* name : {"item1", "item1.manifest", "ANDROID.manifest"}) {
     age(cache() / name);
   }
   Run(server.url(), 3);
   Restart();
   ASSERT_NE(AssetsDownloader::Instance(), nullptr);
-  for (const std::string& name : {"item1", "item1.manifest", "ANDROID.manifest", "mainframe"}) {
+  for (const char* name : {"item1", "item1.manifest", "ANDROID.manifest", "mainframe"}) {
     EXPECT_TRUE(fs::exists(cache() / name)) << name << " was read in the last run";
   }
 }
