@@ -5,9 +5,12 @@
 /// component type or a malformed value is a `engine::ContentError` naming the
 /// bundle, the asset and the place, and nothing of the bundle remains.
 ///
-/// Bundle file: JSON, `{"assets": [{"name": "Item.prefab", "object": {...}}]}`
-/// where each "object" is a template object of a scene file
-/// (engine/scene/scene_loader.hpp).
+/// Bundle file: JSON, `{"assets": [{"name": "Item.prefab", "object": {...}},
+/// {"name": "icon.png", "png": "<base64>"}]}`. An "object" is a template
+/// object of a scene file (engine/scene/scene_loader.hpp); a "png" picture is
+/// decoded before any template loads and is the texture
+/// "textures/promo/<bundle>/<name without .png>" of the world from then on,
+/// so the bundle's templates refer to it by that path.
 
 #include <cstdint>
 #include <memory>
@@ -27,9 +30,10 @@ namespace Oskavel::TumboPub {
 
 class PromoBundle {
  public:
-  /// Loads a bundle from its bytes; `name` names it in errors.
+  /// Loads a bundle from its bytes; `name` names it in errors and in the
+  /// paths of its pictures, `label` (default `name`) in errors only.
   static std::shared_ptr<PromoBundle> Load(engine::World& world, std::span<const uint8_t> bytes,
-                                           const std::string& name);
+                                           const std::string& name, const std::string& label = "");
   ~PromoBundle();
   PromoBundle(const PromoBundle&) = delete;
   PromoBundle& operator=(const PromoBundle&) = delete;
