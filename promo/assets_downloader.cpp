@@ -212,7 +212,7 @@ engine::Routine AssetsDownloader::DownloadAssetBundle(std::string manifestPath,
   // Loads the bundle's bytes; false (logged, nothing kept) when they do not load.
   auto setDataBundle = [&](const std::vector<uint8_t>& bytes) {
     try {
-      bundle->bundle = PromoBundle::Load(*world, bytes, name, "bundle " + name);
+      bundle->bundle = PromoBundle::Load(*world, bytes, name);
     } catch (const engine::Error& e) {
       return std::string(e.what());
     }

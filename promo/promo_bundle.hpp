@@ -1,16 +1,15 @@
 #pragma once
-/// `PromoBundle`: a loaded promotion bundle: its asset names in the bundle's
-/// order, copies of its object templates, and unloading. A bundle is data
-/// only: its templates load through the checked scene loader, so an unknown
-/// component type or a malformed value is a `engine::ContentError` naming the
-/// bundle, the asset and the place, and nothing of the bundle remains.
+/// `PromoBundle`: a promotion bundle (an engine asset bundle,
+/// engine/content/bundle.hpp) opened from a download: its entry names, copies
+/// of its object templates, and unloading.
 ///
-/// Bundle file: JSON, `{"assets": [{"name": "Item.prefab", "object": {...}},
-/// {"name": "icon.png", "png": "<base64>"}]}`. An "object" is a template
-/// object of a scene file (engine/scene/scene_loader.hpp); a "png" picture is
-/// decoded before any template loads and is the texture
-/// "textures/promo/<bundle>/<name without .png>" of the world from then on,
-/// so the bundle's templates refer to it by that path.
+/// Opening checks the whole bundle before anyone uses it: every ".prefab"
+/// entry loads through the checked scene loader, so a malformed index, an
+/// unknown component type or a malformed value is an `engine::ContentError`
+/// naming the bundle, the entry and the place, and nothing of the bundle
+/// remains. Every ".png" entry becomes the world's texture
+/// "textures/promo/<bundle>/<entry without .png>" before the templates load,
+/// so the bundle's templates show their own pictures by that path.
 
 #include <cstdint>
 #include <memory>
@@ -18,40 +17,44 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/handle.hpp"
-
 namespace engine {
 class World;
 class GameObject;
 class Transform;
+class AssetBundle;
 }  // namespace engine
 
 namespace Oskavel::TumboPub {
 
 class PromoBundle {
  public:
-  /// Loads a bundle from its bytes; `name` names it in errors and in the
-  /// paths of its pictures, `label` (default `name`) in errors only.
+  /// Opens a bundle from its bytes; `name` is the bundle's name (in errors
+  /// and in its pictures' paths).
   static std::shared_ptr<PromoBundle> Load(engine::World& world, std::span<const uint8_t> bytes,
-                                           const std::string& name, const std::string& label = "");
+                                           const std::string& name);
+  /// Unloads the bundle, leaving its copies.
   ~PromoBundle();
   PromoBundle(const PromoBundle&) = delete;
   PromoBundle& operator=(const PromoBundle&) = delete;
 
   [[nodiscard]] const std::string& name() const { return _name; }
+  /// The entry names in the bundle's order; empty once unloaded.
   [[nodiscard]] std::vector<std::string> GetAllAssetNames() const;
   /// A copy of the template `asset` under `parent` (woken when active); null
   /// when the bundle has no such template or was unloaded.
   engine::GameObject* Instantiate(const std::string& asset, engine::Transform* parent);
-  /// Forgets the templates; with `unloadAllLoadedObjects` also destroys the
-  /// copies made from them.
+  /// Frees the bundle; with `unloadAllLoadedObjects` also destroys the
+  /// copies made from it.
   void Unload(bool unloadAllLoadedObjects);
 
  private:
-  PromoBundle() = default;
+  PromoBundle(engine::World& world, std::string name) : _world(&world), _name(std::move(name)) {}
+  /// The engine's bundle while it is open in its world.
+  [[nodiscard]] engine::AssetBundle* Open() const;
+
+  engine::World* _world;
   std::string _name;
-  std::vector<std::pair<std::string, engine::Handle<engine::GameObject>>> _assets;
-  std::vector<engine::Handle<engine::GameObject>> _copies;
+  engine::AssetBundle* _bundle = nullptr;
 };
 
 }  // namespace Oskavel::TumboPub

@@ -28,12 +28,25 @@ import json
 import os
 import posixpath
 import socketserver
+import struct
 import sys
 import threading
 import time
 import urllib.parse
 
 CASES = ("traversal", "oversize", "truncated", "stall", "status", "malformed", "unknown")
+
+
+def bundle(entries):
+    """The bytes of an asset bundle (docs/asset_bundles.md) holding `entries`."""
+    names = [name.encode("utf-8") for name in entries]
+    offset = 16 + sum(4 + len(n) + 16 for n in names)
+    index = b""
+    data = b""
+    for name, body in zip(names, entries.values()):
+        index += struct.pack("<I", len(name)) + name + struct.pack("<QQ", offset + len(data), len(body))
+        data += body
+    return b"TUMBOBDL" + struct.pack("<II", 1, len(names)) + index + data
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -131,7 +144,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def hostile_unknown(self):
         obj = {"name": "Broken", "components": [{"type": "NoSuchComponentAnywhere"}]}
-        self.body(json.dumps({"assets": [{"name": "Broken.prefab", "object": obj}]}).encode("utf-8"))
+        self.body(bundle({"Broken.prefab": json.dumps(obj).encode("utf-8")}))
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):

@@ -14,8 +14,10 @@ using namespace promo_test;
 class DemoSite : public PromoTest {};
 
 TEST_F(DemoSite, TheRepositorysSiteShowsItsStampAndFourItemsInTheirOrder) {
+  // The bundle tool of this build: build/<preset>/app/ beside build/<preset>/tests/.
+  const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app/tumbo-bundle";
   const std::string build = "python3 " + (engine::SourceDir() / "scripts/make_promo_site.py").string() +
-                            " --out " + site().string() + " > /dev/null";
+                            " --out " + site().string() + " --tool " + tool.string() + " > /dev/null";
   ASSERT_EQ(std::system(build.c_str()), 0);
   PromoServer server(site());
   engine::WorldSettings settings;

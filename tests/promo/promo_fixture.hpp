@@ -22,6 +22,7 @@
 
 #include "engine/app/application.hpp"
 #include "engine/app/source_tree.hpp"
+#include "engine/content/bundle_format.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "promo/ads_assets_loader.hpp"
@@ -58,9 +59,12 @@ inline std::string MainManifest(int version, const std::vector<SiteBundle>& bund
   return s.str();
 }
 
-/// A bundle holding one object template.
+/// The bytes of a bundle holding one entry (an object template when `asset`
+/// ends with ".prefab").
 inline std::string Bundle(const std::string& asset, const std::string& object) {
-  return R"({"assets": [{"name": ")" + asset + R"(", "object": )" + object + "}]}";
+  const std::vector<uint8_t> bytes =
+      engine::WriteBundle({{asset, std::vector<uint8_t>(object.begin(), object.end())}});
+  return {bytes.begin(), bytes.end()};
 }
 
 inline std::string MainFrameBundle() {

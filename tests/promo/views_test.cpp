@@ -151,7 +151,7 @@ TEST_F(Views, StoreLinksOpenOnlyThroughTheGateFoundAtTapTime) {
 
 TEST_F(Views, ABundleWithoutATemplateOrAnUnknownPathLeavesTheViewAsItIs) {
   Open();
-  Add("mainframe", 0, Bundle("Assets/Picture.png", R"({"name": "NotATemplate"})"));
+  Add("mainframe", 0, Bundle("notes.txt", "no template here"));
   Add("item", 1, ItemBundle("market://item"));
   Complete("mainframe");
   EXPECT_EQ(log.Count("No object template in bundle mainframe"), 1) << log.Text();
