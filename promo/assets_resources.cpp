@@ -4,6 +4,7 @@
 
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/url_escape.hpp"
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/game_object.hpp"
 #include "promo/assets_downloader.hpp"
@@ -30,6 +31,24 @@ std::string DecodeUrl(const std::string& url) {
   }
   return out;
 }
+
+namespace {
+
+/// Each "/"-separated segment percent-encoded, so a name with spaces or "#"
+/// stays one path.
+std::string EscapePath(const std::string& name) {
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = name.find('/', start);
+    out += engine::EscapeUrl(name.substr(start, slash == std::string::npos ? slash : slash - start));
+    if (slash == std::string::npos) return out;
+    out += '/';
+    start = slash + 1;
+  }
+}
+
+}  // namespace
 
 void AssetsResources::Describe(engine::Fields<AssetsResources>& f) {
   f.Add("files", &AssetsResources::files)
@@ -82,7 +101,7 @@ engine::Routine AssetsResources::Download() {
       missing = true;
       continue;
     }
-    PromoRequest request(link + file);
+    PromoRequest request(link + EscapePath(file));
     co_await request.Wait();
     if (request.error().empty()) {
       try {

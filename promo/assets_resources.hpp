@@ -1,6 +1,7 @@
 #pragma once
 /// `AssetsResources`: a component inside downloaded content that fetches
-/// plain files (videos, pictures) from `link` + F into the cache folder
+/// plain files (videos, pictures) from `link` + F (each segment of F
+/// percent-encoded) into the cache folder
 /// (`AssetsDownloader::GetCachePath()` + F) and reports when they are ready.
 ///
 /// - Each enable with `mustRedownload` set starts the download routine. The

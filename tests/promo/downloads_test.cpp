@@ -268,8 +268,8 @@ TEST_F(Downloads, SecondRequestForTheSameUrlIsDropped) {
 
 TEST_F(Downloads, ResourceFilesArriveInTheCacheAndAFailedOneIsFetchedAtTheNextEnable) {
   std::vector<SiteBundle> bundles = StandardBundles();
-  bundles[2].body = ItemBundle("market://item1", {"clips/a.txt", "b.txt", "../outside.txt"});
-  WriteSite(site(), 1, bundles, {{"clips/a.txt", "A"}});
+  bundles[2].body = ItemBundle("market://item1", {"clips/a b.txt", "b.txt", "../outside.txt"});
+  WriteSite(site(), 1, bundles, {{"clips/a b.txt", "A"}});
   PromoServer server(site());
   Run(server.url(), 3);
   Oskavel::TumboPub::AssetsResources* resources = nullptr;
@@ -280,7 +280,7 @@ TEST_F(Downloads, ResourceFilesArriveInTheCacheAndAFailedOneIsFetchedAtTheNextEn
   EXPECT_FALSE(resources->loaded) << "the files come when the main frame opens";
   loader().main->SetActive(true);
   ASSERT_TRUE(RunUntil([&] { return resources->loaded; }));
-  EXPECT_EQ(ReadText(cache() / "clips/a.txt"), "A");
+  EXPECT_EQ(ReadText(cache() / "clips/a b.txt"), "A");
   EXPECT_FALSE(fs::exists(cache() / "b.txt"));
   EXPECT_TRUE(log.ContainsError("Couldn't load file " + server.url() + "/ANDROID/0/b.txt")) << log.Text();
   EXPECT_TRUE(log.ContainsError("Refused file name \"../outside.txt\"")) << log.Text();
