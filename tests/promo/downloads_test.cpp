@@ -231,6 +231,19 @@ TEST_F(Downloads, AFailingBundleIsRetriedAfterTheDelayAndGivenUpOnce) {
   EXPECT_EQ(item3.size(), 3u) << "maxTries attempts in all";
   EXPECT_EQ(log.Count("Giving up on bundle item3"), 1);
   EXPECT_EQ(loader().content.size(), 2u);
+
+  EXPECT_FALSE(fs::exists(cache() / "ANDROID.manifest")) << "not all its bundles arrived";
+
+  // The main manifest the same way: three failed attempts, then one line.
+  server.Stop();
+  Restart();
+  log.Clear();
+  LoadPromoScene(server.url());
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("Giving up on " + loader().mainManifest); })) << log.Text();
+  Settle(200);
+  EXPECT_EQ(log.Count("Giving up on "), 1);
+  EXPECT_EQ(log.Count("ANDROID.manifest"), 4) << "three failures and the line giving up: " << log.Text();
+  EXPECT_TRUE(loader().content.empty()) << "no main manifest vouches for the cached bundles";
 }
 
 TEST_F(Downloads, APathThatNamesNoBundleFailsAndTheViewIgnoresIt) {
