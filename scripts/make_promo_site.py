@@ -10,8 +10,8 @@ version, and the site's version:
 Each bundle is the folder of its name, written by the bundle tool
 (tumbo-bundle, docs/asset_bundles.md): every "*.prefab" is an object template,
 every "*.png" a picture (the texture "textures/promo/<bundle>/<name>" of its
-templates). Files in "files/" are the items' resource files (videos), copied
-beside the bundles.
+templates). Files in "files/" are the items' resource files, copied beside the
+bundles; the video item's "promo_clip.mp4" is made by scripts/make_test_video.sh.
 
 The site: <out>/ANDROID/<content version>/ANDROID.manifest (the main
 manifest), <name>.manifest and <name> for each bundle, and the files.
@@ -59,6 +59,9 @@ def main():
                           f"      Value: {bundle['value']}\n"]
     with open(os.path.join(folder, PLATFORM + ".manifest"), "w", encoding="utf-8") as out:
         out.write("".join(main_manifest))
+    # The video item's clip, made by the ffmpeg command.
+    subprocess.run([os.path.join(here, "make_test_video.sh"), os.path.join(folder, "promo_clip.mp4"), "4"],
+                   check=True)
     files = os.path.join(options.content, "files")
     if os.path.isdir(files):
         for entry in sorted(os.listdir(files)):

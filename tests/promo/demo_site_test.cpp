@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/source_tree.hpp"
+#include "promo/video_views.hpp"
 #include "promo_fixture.hpp"
 
 namespace {
