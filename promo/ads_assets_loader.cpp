@@ -61,12 +61,20 @@ void AdsAssetsLoader::Awake() {
   StartCoroutine(WaitQueue());
   const std::string platform = Tools::ToString(Tools::PlatformIdentifier::platform);
   const std::string version = std::to_string(VersionPub::version);
+  const bool noServer = link.empty();
   link = link + "/" + platform + "/" + version;
   _folder = link;
   mainManifest = link + "/" + platform + ".manifest";
   downloader->SetDirectoryCache(version);
   std::error_code ec;
   fs::create_directories(downloader->GetCachePath(), ec);
+  if (noServer) {
+    // No server to ask: the cached promotion, if any, shows as it is.
+    engine::Log::Info("No promotion server: the cached promotion shows");
+    auto cached = std::make_shared<DownloadDatas>(downloader->CachedManifest(platform + ".manifest"));
+    if (!cached->datas.empty()) CompletPart(mainManifest, cached);
+    return;
+  }
   downloader->DownloadListManifest(mainManifest, downDatas);
 }
 

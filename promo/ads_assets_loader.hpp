@@ -9,6 +9,8 @@
 ///   queue routine, turns `link` into the content folder L = link + "/" + P +
 ///   "/" + V (P "ANDROID", V `VersionPub::version`), sets the cache folder
 ///   to V and starts the main-manifest download of L + "/" + P + ".manifest".
+///   With no server (`link` empty) nothing is requested: the cached main
+///   manifest, when there is one, is shown as if it had just arrived.
 /// - A completed main manifest starts the download of each listed bundle
 ///   once per bundle name for the component's life (a name that may not be
 ///   a cache path is logged and skipped). A completed bundle makes the main

@@ -100,6 +100,24 @@ TEST_F(Downloads, VersionsDecideWhatIsFetchedAndTheCacheServesTheRest) {
   EXPECT_TRUE(log.ContainsError(kMain.substr(1))) << log.Text();
 }
 
+TEST_F(Downloads, WithoutAServerTheCachedPromotionShowsAndNothingIsRequested) {
+  Restart();
+  LoadPromoScene("");
+  Settle();
+  EXPECT_FALSE(loader().IsReady()) << "nothing cached yet";
+  EXPECT_FALSE(log.ContainsError("")) << log.Text();
+
+  WriteSite(site(), 1, StandardBundles());
+  {
+    PromoServer server(site());
+    Run(server.url(), 3);
+  }
+  log.Clear();
+  Run("", 3);
+  EXPECT_EQ(ListOrder(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_FALSE(log.ContainsError("")) << log.Text();
+}
+
 TEST_F(Downloads, OldCacheFilesGoAtAStartWithNetworkAndFilesInUseStay) {
   WriteSite(site(), 1, StandardBundles());
   PromoServer server(site());

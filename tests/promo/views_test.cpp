@@ -31,9 +31,6 @@ const char* kGate = R"({"name": "Gate", "id": "gate", "active": false, "componen
 /// completed in the order a test chooses.
 class Views : public PromoTest {
  protected:
-  Views() {
-    Oskavel::TumboPub::AssetsDownloader::maxTries = 0;  // the empty link's failure is not retried
-  }
   void Open(const std::string& extra = "") {
     LoadPromoScene("", extra);
     Step(1);
