@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Reliability programs of the save store and the asset-bundle reader.
+# Reliability programs of the save store, the asset-bundle reader and the
+# promotion manifest reader.
 #   scripts/reliability.sh short   CI: 200 crash-safety kills, 20 s per fuzz target
 #   scripts/reliability.sh long    1,000 kills, 10 minutes per fuzz target
 # Crash safety: build/release/tests/save_crash kills a writing process with
