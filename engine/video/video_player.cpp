@@ -4,6 +4,7 @@
 
 #include "engine/core/error.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/world.hpp"
@@ -170,6 +171,8 @@ void VideoPlayer::Show() {
   if (decoded) {
     _decoder->Convert(_texture->pixels());
     _texture->Apply();
+    // Uploaded now rather than at the draw, so the draw does not wait on it.
+    if (Graphics* graphics = Graphics::current()) graphics->Upload(*_texture);
   }
 }
 

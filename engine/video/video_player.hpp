@@ -16,7 +16,8 @@
 /// - Pacing: while playing, `time()` advances in Update by the frame's
 ///   scaled game time × `playbackSpeed`, and the texture shows the last
 ///   frame whose time is not after it (frames in between are decoded and
-///   skipped; a frame is converted and applied only when it changes).
+///   skipped; a frame is converted, applied and uploaded to the current
+///   graphics device, if any, only when it changes).
 /// - At the end: with `isLooping` it goes on from the start (`loopCount`
 ///   counts the wraps); otherwise it stops there, showing the last frame.
 /// - Sound: with `audioSource` set, `Play` gives it the decoded track (as
