@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include "engine/app/application.hpp"
+#include "engine/app/play_loop.hpp"
 #include "engine/app/window_events.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/error.hpp"
@@ -57,6 +58,10 @@ struct Options {
   /// Random touches from this seed instead of a recording or a window.
   std::optional<uint64_t> randomTouch;
   bool pngEveryGiven = false;
+  /// Window: record the input into this file (see `PlayLoopOptions`).
+  std::filesystem::path recordTo;
+  /// Reload the scene when its files change (see `SceneWatcher`).
+  bool watch = false;
 };
 
 void Usage() {
@@ -86,6 +91,12 @@ void Usage() {
       "                    made from SEED; prints the peak resident memory and the\n"
       "                    resident memory after frame 600 and at the end, and fails\n"
       "                    when the log has an error line\n"
+      "  --record-to FILE  window: record every touch, mouse and key event into FILE\n"
+      "                    (replayed with --record); shows a \"REC\" mark and steps\n"
+      "                    every frame by --dt whatever the wall time\n"
+      "  --watch           reload the scene when its file, a template or another\n"
+      "                    content file it loaded changes; a file that does not load\n"
+      "                    leaves the scene running and shows the error\n"
       "A window plays until it is closed (or --frames ends it); headless plays\n"
       "--frames frames and writes its last frame as a picture too. Every run ends\n"
       "with the line \"tumbo: world hash HHHHHHHHHHHHHHHH after N frames\": a hash of\n"
@@ -168,6 +179,11 @@ bool Parse(int argc, char** argv, Options& o) {
       uint64_t seed = 0;
       ok = ParseNumber(value(), seed);
       o.randomTouch = seed;
+    } else if (arg == "--record-to") {
+      o.recordTo = std::string(value());
+      ok = !o.recordTo.empty();
+    } else if (arg == "--watch") {
+      o.watch = true;
     } else {
       std::fprintf(stderr, "tumbo: unknown option %s\n", argv[i]);
       return false;
@@ -179,6 +195,12 @@ bool Parse(int argc, char** argv, Options& o) {
   }
   if (o.randomTouch && !o.recording.empty()) {
     std::fprintf(stderr, "tumbo: --random-touch and --record exclude each other\n");
+    return false;
+  }
+  if (!o.recordTo.empty() && (!o.recording.empty() || o.randomTouch || o.mode == Options::Mode::Headless)) {
+    std::fprintf(
+        stderr,
+        "tumbo: --record-to records a window's input: not with --record, --random-touch or --headless\n");
     return false;
   }
   if (o.randomTouch) {
@@ -241,7 +263,6 @@ int Play(const Options& options) {
   world.GetSystem<engine::RenderSystem>()->SetDebugLinesShown(options.debug);
   int width = options.width;
   int height = options.height;
-  engine::SdlInputSource* live = nullptr;
   if (!options.recording.empty()) {
     auto source = std::make_unique<engine::RecordingInputSource>(options.recording);
     // A recording's taps are in its own screen's pixels.
@@ -268,12 +289,15 @@ int Play(const Options& options) {
   // nowhere headless.
   world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device
                                                         : engine::AudioOutput::Null);
-  if (windowed && options.recording.empty()) {
-    auto source = std::make_unique<engine::SdlInputSource>(engine::Vector2Int{width, height},
-                                                           engine::Vector2Int{width, height});
-    live = source.get();
-    input.SetSource(std::move(source));
+  if (!options.recordTo.empty() && !windowed) {
+    engine::Log::Error("tumbo: --record-to needs a window");
+    return 1;
   }
+  engine::PlayLoop loop(world, &display,
+                        {.dt = options.dt,
+                         .liveInput = options.recording.empty(),
+                         .recordTo = options.recordTo,
+                         .watch = options.watch});
   input.SetScreenSize(
       {display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
 
@@ -292,23 +316,10 @@ int Play(const Options& options) {
   int written = 0;
   std::string last;
   const int frames = windowed && !options.framesGiven ? -1 : options.frames;
-  auto previous = std::chrono::steady_clock::now();
   int frame = 0;
   long residentAfter600 = -1;
   for (; (frames < 0 || frame < frames) && !engine::Application::QuitRequested(); ++frame) {
-    float dt = options.dt;
-    if (windowed) {
-      if (!engine::PumpWindowEvents(live, &display)) break;
-      const auto now = std::chrono::steady_clock::now();
-      dt = std::min(0.1f, std::chrono::duration<float>(now - previous).count());
-      previous = now;
-    }
-    world.Frame(dt);
-    if (windowed) {
-      display.Present();
-      const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
-      std::this_thread::sleep_until(previous + std::chrono::microseconds(1000000 / fps));
-    }
+    if (!loop.Frame()) break;
     const int shown = frame + 1;
     const bool atFrame = std::find(options.pngAt.begin(), options.pngAt.end(), shown) != options.pngAt.end();
     const bool lastFrame = shown == frames;
@@ -322,6 +333,7 @@ int Play(const Options& options) {
   char hash[80];
   std::snprintf(hash, sizeof hash, "tumbo: world hash %016llx after %d frames",
                 static_cast<unsigned long long>(engine::WorldHash(world)), frame);
+  loop.Finish();
   world.Quit();
   engine::Log::Info("tumbo: played " + std::to_string(frame) + " frames");
   if (pictures) {
