@@ -41,7 +41,7 @@ struct PlayLoopOptions {
   /// In a window with live input: every input event is recorded with its
   /// frame and written here by `Finish` (the recording format, with the
   /// screen size in pixels). Empty: no recording.
-  std::filesystem::path recordTo;
+  std::filesystem::path recordTo{};
   /// Reload the active scene when its files change (`SceneWatcher`).
   bool watch = false;
   /// In a window: sleep to hold the target frame rate.

@@ -84,8 +84,8 @@ void SceneWatcher::Reload() {
     _world.scenes().LoadSceneNow(name);
   } catch (const std::exception& e) {
     assets.RestorePaths(std::move(kept));
-    _error = e.what();
-    Log::Error("Reload of " + name + " failed: " + _error);
+    _error = "Reload of " + name + " failed: " + e.what();
+    Log::Error(_error);
     return;
   }
   _error.clear();

@@ -46,7 +46,8 @@ class SceneWatcher {
   /// Looks for changes now. Returns true when it reloaded the scene.
   bool Poll();
 
-  /// The last reload's error, empty when the running scene is the files'.
+  /// The last reload's error as the log has it ("Reload of Level1 failed:
+  /// <file> <JSON pointer>: <problem>"); empty once a reload succeeded.
   [[nodiscard]] const std::string& error() const { return _error; }
   /// Reloads that succeeded.
   [[nodiscard]] int reloads() const { return _reloads; }
