@@ -55,7 +55,8 @@ bool PlayLoop::Frame() {
   if (_windowed) {
     if (!PumpWindowEvents(_live, _display)) return false;
     const long long now = Now();
-    if (_recorder == nullptr) dt = std::min(0.1f, float(double(now - _previous) * 1e-9));
+    // The first frame takes `dt`: the time before it went to loading.
+    if (_recorder == nullptr && _frames > 0) dt = std::min(0.1f, float(double(now - _previous) * 1e-9));
     _previous = now;
   }
   _world.Frame(dt);

@@ -14,11 +14,13 @@
 ///     hold `Application::targetFrameRate` (60 when unset).
 ///
 /// Frame time: headless, every frame is `dt`. In a window it is the wall
-/// time since the last frame (at most 0.1 s), except while recording: then
-/// every frame is `dt` whatever the wall time, so that the recording replayed
-/// headless with the same `dt` steps the world exactly as the window did and
-/// ends with the same world hash. A slow machine then plays a recording
-/// session slower than real time rather than differently.
+/// time since the last frame (at most 0.1 s; the first frame is `dt`),
+/// except while recording: then every frame is `dt` whatever the wall time,
+/// so that the recording replayed headless with the same `dt` steps the
+/// world exactly as the window did and ends with the same world hash. A slow
+/// machine then plays a recording session slower than real time rather than
+/// differently. A watched reload is not in a recording: replayed, it plays
+/// on the files as they are then.
 
 #include <filesystem>
 #include <memory>

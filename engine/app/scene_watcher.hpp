@@ -16,9 +16,9 @@
 /// costs a few `stat` calls every half second at 60 frames a second.
 ///
 /// What a change does: the asset store forgets its paths and the active
-/// scene loads again from its file, as a single load (`LoadSceneNow`), so
-/// every object of the loaded scenes is rebuilt (the pastry at its start);
-/// objects kept across loads stay. When the files do not load, the asset
+/// scene loads again from its file as a single load (`LoadSceneNow`): its
+/// objects are built anew from the files as they are now (the pastry at its
+/// start), other loaded scenes go, objects kept across loads stay. When the files do not load, the asset
 /// store gets its paths back, the running scene stays as it was, the error
 /// (file, JSON pointer and problem) goes to the log as an error line and
 /// stays in `error()` until a later change loads; mending the file reloads.
