@@ -52,7 +52,10 @@ void SceneWatcher::Discover() {
       watch(scene->path);
   }
   for (const std::string& path : _world.assets().paths()) {
-    if (std::binary_search(_assetPaths.begin(), _assetPaths.end(), path)) continue;
+    // Resources load once per world (see the header).
+    if (path.starts_with("resources/") || std::binary_search(_assetPaths.begin(), _assetPaths.end(), path)) {
+      continue;
+    }
     _assetPaths.insert(std::upper_bound(_assetPaths.begin(), _assetPaths.end(), path), path);
     const std::filesystem::path stem = _world.contentRoot() / path;
     std::error_code error;

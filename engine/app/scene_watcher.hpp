@@ -5,8 +5,9 @@
 /// What is watched: the file of every loaded scene and the file of every
 /// asset the world's `AssetStore` found (templates, materials, textures,
 /// shaders, meshes, clips, audio): the asset "folder/name" is every file
-/// `<content>/folder/name.*`. Files read through `Resources` and data assets
-/// found by type load once per world and are not watched.
+/// `<content>/folder/name.*`. Files under resources/ (read through
+/// `Resources`, or named "resources/..." in a scene) and data assets found by
+/// type load once per world and are not watched.
 ///
 /// How changes are found: every `kPollFrames` frames `Poll` compares each
 /// watched file's modification time and size with what it saw before; a
