@@ -42,6 +42,10 @@ struct Options {
   int frames = 300;
   float dt = 1.0f / 60.0f;
   std::filesystem::path recording;
+  /// Window: record the input into this file (see `PlayLoopOptions`).
+  std::filesystem::path recordTo;
+  /// Reload the scene when its files change (see `SceneWatcher`).
+  bool watch = false;
   std::filesystem::path dataDir;
   std::optional<engine::SystemLanguage> language;
   std::optional<engine::NetworkReachability> reachability;
@@ -58,10 +62,6 @@ struct Options {
   /// Random touches from this seed instead of a recording or a window.
   std::optional<uint64_t> randomTouch;
   bool pngEveryGiven = false;
-  /// Window: record the input into this file (see `PlayLoopOptions`).
-  std::filesystem::path recordTo;
-  /// Reload the scene when its files change (see `SceneWatcher`).
-  bool watch = false;
 };
 
 void Usage() {
@@ -72,6 +72,12 @@ void Usage() {
       "  --frames N        frames to play (default 300)\n"
       "  --dt SECONDS      frame time (default 1/60)\n"
       "  --record FILE     replay an input recording\n"
+      "  --record-to FILE  window: record every touch, mouse and key event into FILE\n"
+      "                    (replayed with --record); shows a \"REC\" mark and steps\n"
+      "                    every frame by --dt whatever the wall time\n"
+      "  --watch           reload the scene when its file, a template or another\n"
+      "                    content file it loaded changes; a file that does not load\n"
+      "                    leaves the scene running and shows the error\n"
       "  --data DIR        persistent data folder\n"
       "  --language NAME   system language (English, French, ChineseSimplified, ...;\n"
       "                    default: from LC_ALL, LC_MESSAGES or LANG)\n"
@@ -91,12 +97,6 @@ void Usage() {
       "                    made from SEED; prints the peak resident memory and the\n"
       "                    resident memory after frame 600 and at the end, and fails\n"
       "                    when the log has an error line\n"
-      "  --record-to FILE  window: record every touch, mouse and key event into FILE\n"
-      "                    (replayed with --record); shows a \"REC\" mark and steps\n"
-      "                    every frame by --dt whatever the wall time\n"
-      "  --watch           reload the scene when its file, a template or another\n"
-      "                    content file it loaded changes; a file that does not load\n"
-      "                    leaves the scene running and shows the error\n"
       "A window plays until it is closed (or --frames ends it); headless plays\n"
       "--frames frames and writes its last frame as a picture too. Every run ends\n"
       "with the line \"tumbo: world hash HHHHHHHHHHHHHHHH after N frames\": a hash of\n"
@@ -165,6 +165,11 @@ bool Parse(int argc, char** argv, Options& o) {
       ok = ParseNumber(value(), o.dt) && o.dt > 0;
     } else if (arg == "--record") {
       o.recording = std::string(value());
+    } else if (arg == "--record-to") {
+      o.recordTo = std::string(value());
+      ok = !o.recordTo.empty();
+    } else if (arg == "--watch") {
+      o.watch = true;
     } else if (arg == "--data") {
       o.dataDir = std::string(value());
     } else if (arg == "--language") {
@@ -179,11 +184,6 @@ bool Parse(int argc, char** argv, Options& o) {
       uint64_t seed = 0;
       ok = ParseNumber(value(), seed);
       o.randomTouch = seed;
-    } else if (arg == "--record-to") {
-      o.recordTo = std::string(value());
-      ok = !o.recordTo.empty();
-    } else if (arg == "--watch") {
-      o.watch = true;
     } else {
       std::fprintf(stderr, "tumbo: unknown option %s\n", argv[i]);
       return false;
@@ -193,14 +193,14 @@ bool Parse(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  if (o.randomTouch && !o.recording.empty()) {
-    std::fprintf(stderr, "tumbo: --random-touch and --record exclude each other\n");
-    return false;
-  }
   if (!o.recordTo.empty() && (!o.recording.empty() || o.randomTouch || o.mode == Options::Mode::Headless)) {
     std::fprintf(
         stderr,
         "tumbo: --record-to records a window's input: not with --record, --random-touch or --headless\n");
+    return false;
+  }
+  if (o.randomTouch && !o.recording.empty()) {
+    std::fprintf(stderr, "tumbo: --random-touch and --record exclude each other\n");
     return false;
   }
   if (o.randomTouch) {
