@@ -48,7 +48,15 @@ PlayLoop::PlayLoop(World& world, Display* display, PlayLoopOptions options)
   _previous = Now();
 }
 
-PlayLoop::~PlayLoop() = default;
+PlayLoop::~PlayLoop() {
+  // A run that ends by an error still keeps what it recorded.
+  if (_recorder == nullptr || _finished) return;
+  try {
+    Finish();
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+  }
+}
 
 bool PlayLoop::Frame() {
   float dt = _options.dt;
@@ -80,6 +88,7 @@ bool PlayLoop::Frame() {
 
 void PlayLoop::Finish() {
   if (_recorder == nullptr) return;
+  _finished = true;
   _recorder->Save(_options.recordTo);
   Log::Info("tumbo: recorded " + std::to_string(_frames) + " frames of input to " +
             _options.recordTo.string() + " (replay with --frames " + std::to_string(_frames) + ")");

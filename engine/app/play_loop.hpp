@@ -67,7 +67,8 @@ class PlayLoop {
   /// window was asked to close.
   bool Frame();
   /// Writes the recording, if any, and logs where; throws `Error` when the
-  /// file cannot be written.
+  /// file cannot be written. A loop destroyed without it (a run ended by an
+  /// error) writes the recording then, logging a write error instead.
   void Finish();
 
   [[nodiscard]] bool windowed() const { return _windowed; }
@@ -84,6 +85,7 @@ class PlayLoop {
   InputRecorder* _recorder = nullptr;
   std::unique_ptr<SceneWatcher> _watcher;
   int _frames = 0;
+  bool _finished = false;
   /// Steady-clock time of the last frame's start, in nanoseconds.
   long long _previous = 0;
 };

@@ -178,6 +178,23 @@ TEST_F(PlayLoopWindowTest, RecordedWindowRunReplaysHeadlessToTheSameHash) {
   EXPECT_EQ(engine::WorldHash(replay), windowHash);
 }
 
+TEST_F(PlayLoopWindowTest, RunEndedWithoutFinishStillWritesItsRecording) {
+  REQUIRE_WINDOW(window);
+  const std::filesystem::path file = files.path() / "cut.json";
+  {
+    engine::World world({.contentRoot = engine::DemoContentDir()});
+    engine::PlayLoop loop(world, window, {.dt = kDt, .recordTo = file, .pace = false});
+    world.scenes().LoadSceneNow("Road");
+    Push(Key(SDL_KEYDOWN, SDLK_a));
+    ASSERT_TRUE(loop.Frame());
+    ASSERT_TRUE(loop.Frame());
+  }
+  const engine::InputRecording recorded = engine::InputRecording::Load(file);
+  ASSERT_EQ(recorded.EventsAt(0).size(), 1u);
+  EXPECT_EQ(recorded.EventsAt(0)[0], engine::InputEvent::KeyDown(engine::KeyCode::A));
+  EXPECT_TRUE(log.Contains("recorded 2 frames")) << log.Text();
+}
+
 TEST_F(PlayLoopWindowTest, NoRecordMarkWithoutRecording) {
   REQUIRE_WINDOW(window);
   engine::World world({.contentRoot = engine::DemoContentDir()});
