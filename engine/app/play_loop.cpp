@@ -16,15 +16,6 @@
 #include "engine/ui/overlay.hpp"
 
 namespace engine {
-namespace {
-
-long long Now() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
 
 PlayLoop::PlayLoop(World& world, Display* display, PlayLoopOptions options)
     : _world(world), _display(display), _options(std::move(options)) {
@@ -45,7 +36,7 @@ PlayLoop::PlayLoop(World& world, Display* display, PlayLoopOptions options)
     _world.GetSystem<InputSystem>()->SetSource(std::move(source));
   }
   if (_options.watch) _watcher = std::make_unique<SceneWatcher>(_world);
-  _previous = Now();
+  _previous = std::chrono::steady_clock::now();
 }
 
 PlayLoop::~PlayLoop() {
@@ -62,9 +53,10 @@ bool PlayLoop::Frame() {
   float dt = _options.dt;
   if (_windowed) {
     if (!PumpWindowEvents(_live, _display)) return false;
-    const long long now = Now();
+    const auto now = std::chrono::steady_clock::now();
     // The first frame takes `dt`: the time before it went to loading.
-    if (_recorder == nullptr && _frames > 0) dt = std::min(0.1f, float(double(now - _previous) * 1e-9));
+    if (_recorder == nullptr && _frames > 0)
+      dt = std::min(0.1f, std::chrono::duration<float>(now - _previous).count());
     _previous = now;
   }
   _world.Frame(dt);
@@ -78,9 +70,7 @@ bool PlayLoop::Frame() {
     _display->Present();
     if (_options.pace) {
       const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-      std::this_thread::sleep_until(
-          std::chrono::steady_clock::time_point(std::chrono::nanoseconds(_previous)) +
-          std::chrono::microseconds(1000000 / fps));
+      std::this_thread::sleep_until(_previous + std::chrono::microseconds(1000000 / fps));
     }
   }
   return true;

@@ -22,6 +22,7 @@
 /// differently. A watched reload is not in a recording: replayed, it plays
 /// on the files as they are then.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -86,8 +87,8 @@ class PlayLoop {
   std::unique_ptr<SceneWatcher> _watcher;
   int _frames = 0;
   bool _finished = false;
-  /// Steady-clock time of the last frame's start, in nanoseconds.
-  long long _previous = 0;
+  /// When the last frame started.
+  std::chrono::steady_clock::time_point _previous{};
 };
 
 }  // namespace engine
