@@ -11,18 +11,21 @@
 ///
 /// How changes are found: every `kPollFrames` frames `Poll` compares each
 /// watched file's modification time and size with what it saw before; a
-/// file that appears or goes away counts as changed too. A file seen for the
-/// first time (an asset loaded since the last poll, or the files of a scene
-/// the game switched to) only starts being watched. Polling is portable and
-/// costs a few `stat` calls every half second at 60 frames a second.
+/// watched file that goes away or comes back counts as changed too. A file
+/// seen for the first time (an asset loaded since the last poll, or the
+/// files of a scene the game switched to) only starts being watched. Polling
+/// is portable and costs a few `stat` calls every half second at 60 frames a
+/// second.
 ///
 /// What a change does: the asset store forgets its paths and the active
 /// scene loads again from its file as a single load (`LoadSceneNow`): its
 /// objects are built anew from the files as they are now (the pastry at its
-/// start), other loaded scenes go, objects kept across loads stay. When the files do not load, the asset
-/// store gets its paths back, the running scene stays as it was, the error
-/// (file, JSON pointer and problem) goes to the log as an error line and
-/// stays in `error()` until a later change loads; mending the file reloads.
+/// start), other loaded scenes go, objects kept across loads stay. When the
+/// files do not load, the asset store gets its paths back, the running scene
+/// stays as it was, and the error (file, JSON pointer and problem) goes to
+/// the log as an error line and stays in `error()` until a later change
+/// loads; a broken file is not tried again until it changes, and mending it
+/// reloads.
 
 #include <cstdint>
 #include <filesystem>
