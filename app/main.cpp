@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 
 #include "engine/app/application.hpp"
+#include "engine/app/play_loop.hpp"
 #include "engine/app/window_events.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/error.hpp"
@@ -44,6 +45,10 @@ struct Options {
   int frames = 300;
   float dt = 1.0f / 60.0f;
   std::filesystem::path recording;
+  /// Window: record the input into this file (see `PlayLoopOptions`).
+  std::filesystem::path recordTo;
+  /// Reload the scene when its files change (see `SceneWatcher`).
+  bool watch = false;
   std::filesystem::path dataDir;
   std::optional<engine::SystemLanguage> language;
   std::optional<engine::NetworkReachability> reachability;
@@ -75,6 +80,12 @@ void Usage() {
       "  --frames N        frames to play (default 300)\n"
       "  --dt SECONDS      frame time (default 1/60)\n"
       "  --record FILE     replay an input recording\n"
+      "  --record-to FILE  window: record every touch, mouse and key event into FILE\n"
+      "                    (replayed with --record); shows a \"REC\" mark and steps\n"
+      "                    every frame by --dt whatever the wall time\n"
+      "  --watch           reload the scene when its file, a template or another\n"
+      "                    content file it loaded changes; a file that does not load\n"
+      "                    leaves the scene running and shows the error\n"
       "  --data DIR        persistent data folder\n"
       "  --lang N          system language by the platform's number (10 English,\n"
       "                    14 French, 40 ChineseSimplified, 41 ChineseTraditional, ...)\n"
@@ -197,6 +208,11 @@ bool Parse(int argc, char** argv, Options& o) {
       ok = ParseNumber(value(), o.dt) && o.dt > 0;
     } else if (arg == "--record") {
       o.recording = std::string(value());
+    } else if (arg == "--record-to") {
+      o.recordTo = std::string(value());
+      ok = !o.recordTo.empty();
+    } else if (arg == "--watch") {
+      o.watch = true;
     } else if (arg == "--data") {
       o.dataDir = std::string(value());
     } else if (arg == "--lang") {
@@ -227,6 +243,12 @@ bool Parse(int argc, char** argv, Options& o) {
       std::fprintf(stderr, "tumbo: bad value for %s\n", arg.data());
       return false;
     }
+  }
+  if (!o.recordTo.empty() && (!o.recording.empty() || o.randomTouch || o.mode == Options::Mode::Headless)) {
+    std::fprintf(
+        stderr,
+        "tumbo: --record-to records a window's input: not with --record, --random-touch or --headless\n");
+    return false;
   }
   if (o.randomTouch && !o.recording.empty()) {
     std::fprintf(stderr, "tumbo: --random-touch and --record exclude each other\n");
@@ -298,7 +320,6 @@ int Play(const Options& options) {
   world.GetSystem<engine::RenderSystem>()->SetDebugLinesShown(options.debug);
   int width = options.width;
   int height = options.height;
-  engine::SdlInputSource* live = nullptr;
   if (!options.recording.empty()) {
     auto source = std::make_unique<engine::RecordingInputSource>(options.recording);
     // A recording's taps are in its own screen's pixels.
@@ -326,12 +347,15 @@ int Play(const Options& options) {
   // nowhere headless.
   world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device
                                                         : engine::AudioOutput::Null);
-  if (windowed && options.recording.empty()) {
-    auto source = std::make_unique<engine::SdlInputSource>(engine::Vector2Int{width, height},
-                                                           engine::Vector2Int{width, height});
-    live = source.get();
-    input.SetSource(std::move(source));
+  if (!options.recordTo.empty() && !windowed) {
+    engine::Log::Error("tumbo: --record-to needs a window");
+    return 1;
   }
+  engine::PlayLoop loop(world, &display,
+                        {.dt = options.dt,
+                         .liveInput = options.recording.empty(),
+                         .recordTo = options.recordTo,
+                         .watch = options.watch});
   input.SetScreenSize(
       {display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
 
@@ -355,23 +379,10 @@ int Play(const Options& options) {
   std::string last;
   int frames = windowed && !options.framesGiven ? -1 : options.frames;
   if (expected && !options.framesGiven) frames = expected->frames;
-  auto previous = std::chrono::steady_clock::now();
   int frame = 0;
   long residentAfter600 = -1;
   for (; (frames < 0 || frame < frames) && !engine::Application::QuitRequested(); ++frame) {
-    float dt = options.dt;
-    if (windowed) {
-      if (!engine::PumpWindowEvents(live, &display)) break;
-      const auto now = std::chrono::steady_clock::now();
-      dt = std::min(0.1f, std::chrono::duration<float>(now - previous).count());
-      previous = now;
-    }
-    world.Frame(dt);
-    if (windowed) {
-      display.Present();
-      const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
-      std::this_thread::sleep_until(previous + std::chrono::microseconds(1000000 / fps));
-    }
+    if (!loop.Frame()) break;
     const int shown = frame + 1;
     const bool atFrame = std::find(options.pngAt.begin(), options.pngAt.end(), shown) != options.pngAt.end();
     const bool lastFrame = shown == frames;
@@ -387,6 +398,7 @@ int Play(const Options& options) {
   char hash[80];
   std::snprintf(hash, sizeof hash, "tumbo: world hash %016llx after %d frames",
                 static_cast<unsigned long long>(engine::WorldHash(world)), frame);
+  loop.Finish();
   world.Quit();
   engine::Log::Info("tumbo: played " + std::to_string(frame) + " frames");
   if (pictures) {

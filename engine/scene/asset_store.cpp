@@ -1,5 +1,6 @@
 #include "engine/scene/asset_store.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/object.hpp"
@@ -28,7 +29,9 @@ std::map<std::string, AssetStore::Loader>& Loaders() {
 
 }  // namespace
 
-void AssetStore::RegisterLoader(const std::string& folder, Loader loader) { Loaders()[folder] = std::move(loader); }
+void AssetStore::RegisterLoader(const std::string& folder, Loader loader) {
+  Loaders()[folder] = std::move(loader);
+}
 
 Object* AssetStore::Find(const std::string& path) {
   if (const auto it = _byPath.find(path); it != _byPath.end()) return it->second;
@@ -45,6 +48,20 @@ Object* AssetStore::Find(const std::string& path) {
 
 GameObject* AssetStore::Template(const std::string& name) {
   return dynamic_cast<GameObject*>(Find("templates/" + name));
+}
+
+std::vector<std::string> AssetStore::paths() const {
+  std::vector<std::string> out;
+  out.reserve(_byPath.size());
+  for (const auto& entry : _byPath) out.push_back(entry.first);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::unordered_map<std::string, Object*> AssetStore::ForgetPaths() {
+  std::unordered_map<std::string, Object*> forgotten;
+  forgotten.swap(_byPath);
+  return forgotten;
 }
 
 void AssetStore::Keep(std::unique_ptr<Object> object) { _owned.push_back(std::move(object)); }

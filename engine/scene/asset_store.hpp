@@ -41,6 +41,17 @@ class AssetStore {
   void Remember(const std::string& path, Object* object) { _byPath[path] = object; }
   void Forget(const std::string& path) { _byPath.erase(path); }
 
+  /// The path of every asset found or remembered so far, sorted.
+  [[nodiscard]] std::vector<std::string> paths() const;
+  /// Forgets every path, so each asset loads again from its file on next
+  /// use (a scene reloaded after its files changed). The assets made so far
+  /// stay alive until the world ends, since objects may still refer to them;
+  /// the forgotten paths are returned so that a reload that fails can put
+  /// them back with `RestorePaths`.
+  [[nodiscard]] std::unordered_map<std::string, Object*> ForgetPaths();
+  /// Replaces the paths by ones that `ForgetPaths` returned.
+  void RestorePaths(std::unordered_map<std::string, Object*> paths) { _byPath = std::move(paths); }
+
  private:
   World& _world;
   std::unordered_map<std::string, Object*> _byPath;
