@@ -1,7 +1,8 @@
 #pragma once
 /// The Bullet side of `PhysicsScene`, shared by its source files. Only
-/// engine/physics includes this header.
+/// engine/physics and its tests include this header.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
@@ -107,22 +108,30 @@ class FilteringDispatcher : public btCollisionDispatcher {
   const CollisionMatrix* _layers;
 };
 
-/// Bullet's world, with the bounding boxes of only the bodies refreshed by the
-/// step (those awake). Every other collision object (static colliders,
-/// triggers, colliders that follow a body) gets its box from `PhysicsScene`
-/// when it is added or moved, so resting ones cost the step nothing and stay
-/// in the broadphase's tree of objects at rest.
+/// Bullet's world, with the per-object passes of Bullet's step (boxes,
+/// kinematic states, island tags) run over the bodies that may move only, in
+/// the order of Bullet's object array, yet doing what Bullet's passes over
+/// every object do, so that a step costs nothing per resting collider:
 ///
-/// The per-object passes of Bullet's step (boxes, kinematic states, island
-/// tags) run over those bodies only, in the order of Bullet's object array,
-/// so they do what Bullet's passes over every object do. Static and
-/// kinematic objects keep the island tag and companion of an object that
-/// joins no island, given when they are added.
+/// - Boxes: Bullet refreshes the box of every awake object each step. A body
+///   gets that here. Any other object awake (triggers, static or following a
+///   body, which never sleep) holds one box until moved: it gets the refresh
+///   in the first step after it is added (that widens the box Bullet gave it
+///   on adding by the contact threshold) and at once when moved (`Refresh`).
+///   Refreshed every step, such an object would never leave the
+///   broadphase's tree of moving objects; held ones are kept there, out of
+///   the broadphase's stage lists (`Hold`), so pairs are found, ordered and
+///   dropped as with Bullet's own pass. Sleeping static colliders get no
+///   refresh from Bullet either.
+/// - Static and kinematic objects keep the island tag and companion of an
+///   object that joins no island, given when they are added.
 class SceneWorld : public btDiscreteDynamicsWorld {
  public:
-  SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+  SceneWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
              btCollisionConfiguration* config);
   void updateAabbs() override;
+  /// Bullet's `updateSingleAabb`, for an object just moved.
+  void Refresh(btCollisionObject* object);
   void saveKinematicState(btScalar step) override;
   /// The bodies that may move, in the order of the object array.
   [[nodiscard]] const std::vector<btRigidBody*>& Bodies();
@@ -138,6 +147,20 @@ class SceneWorld : public btDiscreteDynamicsWorld {
   uint64_t _sortedAt = ~uint64_t{0};
   /// The bodies that may move, in the order of the object array.
   std::vector<btRigidBody*> _bodies;
+  btDbvtBroadphase& _broadphase;
+  /// Objects other than those bodies added since the last step.
+  std::vector<btCollisionObject*> _added;
+  /// Whether Bullet's pass would refresh the box of `object` every step
+  /// though it is none of the bodies that may move.
+  [[nodiscard]] static bool Held(const btCollisionObject* object);
+  /// Takes a held object's proxy out of the broadphase's stage lists, which
+  /// would move it to the tree of objects at rest two steps after its last
+  /// refresh, into `_held`.
+  void Hold(btCollisionObject* object);
+  /// Head of the list of held proxies, linked as the broadphase links its
+  /// stage lists, so that the broadphase unlinks one it refreshes or
+  /// destroys without touching its own lists.
+  btDbvtProxy _held{btVector3(0, 0, 0), btVector3(0, 0, 0), nullptr, 0, 0};
 };
 
 /// One touching pair gathered after a step.

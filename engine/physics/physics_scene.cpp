@@ -163,9 +163,9 @@ class SceneIslands : public btSimulationIslandManager {
 
 }  // namespace
 
-SceneWorld::SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                       btConstraintSolver* solver, btCollisionConfiguration* config)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+SceneWorld::SceneWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+                       btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _broadphase(*broadphase) {
   // Freed by Bullet's destructor the way it frees its own.
   if (m_ownsIslandManager) {
     m_islandManager->~btSimulationIslandManager();
@@ -202,6 +202,8 @@ void SceneWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 
 void SceneWorld::removeRigidBody(btRigidBody* body) {
   ++_changes;
+  // Bullet's removal of a body bypasses `removeCollisionObject`.
+  std::erase(_added, body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
@@ -209,19 +211,66 @@ void SceneWorld::addCollisionObject(btCollisionObject* object, int group, int ma
   ++_changes;
   SceneIslands::Outside(*object);
   btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  _added.push_back(object);
 }
 
 void SceneWorld::removeCollisionObject(btCollisionObject* object) {
   ++_changes;
+  std::erase(_added, object);
   btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+bool SceneWorld::Held(const btCollisionObject* object) {
+  const btRigidBody* body = btRigidBody::upcast(object);
+  return object->getBroadphaseHandle() != nullptr && object->isActive() &&
+         (body == nullptr || body->isStaticObject());
+}
+
+void SceneWorld::Hold(btCollisionObject* object) {
+  auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+  if (proxy->stage == btDbvtBroadphase::STAGECOUNT) return;
+  // Unlinked the way the broadphase unlinks from a stage list; a held proxy
+  // always has a predecessor (at least `_held`), so the broadphase's own
+  // unlinking of it never rewrites the head of one of its lists.
+  if (proxy->links[0] != nullptr) {
+    proxy->links[0]->links[1] = proxy->links[1];
+  } else {
+    _broadphase.m_stageRoots[proxy->stage] = proxy->links[1];
+  }
+  if (proxy->links[1] != nullptr) proxy->links[1]->links[0] = proxy->links[0];
+  proxy->links[0] = &_held;
+  proxy->links[1] = _held.links[1];
+  if (_held.links[1] != nullptr) _held.links[1]->links[0] = proxy;
+  _held.links[1] = proxy;
+}
+
+void SceneWorld::Refresh(btCollisionObject* object) {
+  updateSingleAabb(object);
+  if (Held(object)) Hold(object);
 }
 
 void SceneWorld::updateAabbs() {
   // In the order of Bullet's own pass (the world's object array, which
   // removals reorder), so the broadphase finds new pairs in the same order.
-  for (btRigidBody* body : Bodies()) {
+  const std::vector<btRigidBody*>& bodies = Bodies();
+  std::erase_if(_added, [](const btCollisionObject* o) {
+    const btRigidBody* body = btRigidBody::upcast(o);
+    return body != nullptr && !body->isStaticObject();
+  });
+  std::sort(_added.begin(), _added.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  auto added = _added.begin();
+  for (btRigidBody* body : bodies) {
+    for (; added != _added.end() && (*added)->getWorldArrayIndex() < body->getWorldArrayIndex(); ++added) {
+      if (Held(*added)) Refresh(*added);
+    }
     if (body->isActive()) updateSingleAabb(body);
   }
+  for (; added != _added.end(); ++added) {
+    if (Held(*added)) Refresh(*added);
+  }
+  _added.clear();
 }
 
 bool FilteringDispatcher::Pairs(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -380,7 +429,7 @@ void PhysicsScene::Impl::PlaceFollowers(BodyRecord& b) {
   for (ColliderRecord* c : b.colliders) {
     if (!c->object) continue;
     c->object->setWorldTransform(ShapeWorldTransform(*c));
-    if (c->inWorld) world.updateSingleAabb(c->object.get());
+    if (c->inWorld) world.Refresh(c->object.get());
   }
 }
 
@@ -759,7 +808,7 @@ void PhysicsScene::SetColliderPose(ColliderId id, Vector3 position, Quaternion r
   c->local = local * offset;
   if (c->object) {
     c->object->setWorldTransform(_impl->ShapeWorldTransform(*c));
-    if (c->inWorld) _impl->world.updateSingleAabb(c->object.get());
+    if (c->inWorld) _impl->world.Refresh(c->object.get());
   }
 }
 
@@ -898,7 +947,7 @@ void PhysicsScene::SetBodyPose(BodyId id, Vector3 position, Quaternion rotation)
     b->rigid->setAngularVelocity(btVector3(0, 0, 0));
   }
   b->rigid->activate(true);
-  if (b->rigid->isInWorld()) _impl->world.updateSingleAabb(b->rigid.get());
+  if (b->rigid->isInWorld()) _impl->world.Refresh(b->rigid.get());
   _impl->PlaceFollowers(*b);
 }
 
@@ -914,7 +963,7 @@ void PhysicsScene::MoveBody(BodyId id, Vector3 position, Quaternion rotation) {
   pose.setOrigin(ToBt(position));
   pose.setRotation(ToBt(glm::normalize(rotation)));
   b->rigid->setWorldTransform(pose * b->shapeOffset);
-  if (b->rigid->isInWorld()) _impl->world.updateSingleAabb(b->rigid.get());
+  if (b->rigid->isInWorld()) _impl->world.Refresh(b->rigid.get());
   _impl->PlaceFollowers(*b);
 }
 
