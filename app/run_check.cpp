@@ -110,11 +110,15 @@ Expectation Expectation::Load(const std::filesystem::path& file) {
   const std::optional<json> read = engine::ReadContentJson(file);
   if (!read) r.Fail("", "cannot open the file");
   const json& root = *read;
-  r.Object(root, "", {"scene", "frames", "hashEvery", "end", "hash", "hashes"});
+  r.Object(root, "", {"scene", "frames", "hashEvery", "server", "end", "hash", "hashes"});
   Expectation x;
   x.scene = r.String(r.Required(root, "", "scene"), "/scene");
   x.frames = r.Count(r.Required(root, "", "frames"), "/frames", 1);
   if (root.contains("hashEvery")) x.hashEvery = r.Count(root["hashEvery"], "/hashEvery", 1);
+  if (root.contains("server")) {
+    x.server = r.String(root["server"], "/server");
+    if (x.server != "promo") r.Fail("/server", "unknown server \"" + x.server + "\" (known: promo)");
+  }
   if (root.contains("end")) {
     const json& end = root["end"];
     r.Object(end, "/end", {"scene", "log", "inZone"});
@@ -149,6 +153,7 @@ Expectation Expectation::Load(const std::filesystem::path& file) {
 
 void Expectation::Save(const std::filesystem::path& file) const {
   nlohmann::ordered_json root = {{"scene", scene}, {"frames", frames}, {"hashEvery", hashEvery}};
+  if (!server.empty()) root["server"] = server;
   nlohmann::ordered_json end = nlohmann::ordered_json::object();
   if (!endScene.empty()) end["scene"] = endScene;
   if (!log.empty()) end["log"] = log;
@@ -215,8 +220,9 @@ int RunCheck::Finish(engine::World& world, int frames) {
       failures.push_back("the scene at the end is \"" + scene + "\", expected \"" + want.endScene + "\"");
     }
     // The first recorded hash that differs names the frame where the runs part.
+    // A run against a server is timed by the network: its hashes are not kept.
     const int every = want.hashEvery;
-    for (size_t i = 0; i < want.hashes.size(); ++i) {
+    for (size_t i = 0; want.server.empty() && i < want.hashes.size(); ++i) {
       if (i < _hashes.size() && _hashes[i] == want.hashes[i]) continue;
       const int at = int(i + 1) * every;
       std::string reason = "hash parts at frame " + std::to_string(at) + " (expected " + Hex(want.hashes[i]) +
@@ -226,7 +232,9 @@ int RunCheck::Finish(engine::World& world, int frames) {
       failures.push_back(reason);
       break;
     }
-    if (!want.hash) {
+    if (!want.server.empty()) {
+      // timed by the network
+    } else if (!want.hash) {
       failures.push_back("no recorded hash (rewrite the file with --update)");
     } else if (*want.hash != hash) {
       failures.push_back("world hash " + Hex(hash) + " after " + std::to_string(frames) +
@@ -238,8 +246,10 @@ int RunCheck::Finish(engine::World& world, int frames) {
   if (_settings.update) {
     Expectation written = want;
     written.endScene = scene;
-    written.hash = hash;
-    written.hashes = _hashes;
+    if (want.server.empty()) {
+      written.hash = hash;
+      written.hashes = _hashes;
+    }
     written.Save(_settings.expect);
     engine::Log::Info("tumbo: expect wrote " + file);
     return 0;

@@ -44,6 +44,10 @@ struct Expectation {
   /// The world hash after the last frame, and after every `hashEvery` frames.
   std::optional<uint64_t> hash;
   std::vector<uint64_t> hashes;
+  /// "promo": the run plays against the demo promotion server, which
+  /// scripts/play_recordings.sh starts and names with --promo-server. Such a
+  /// run is timed by the network, so its hashes are neither kept nor compared.
+  std::string server;
 
   /// Reads the file; throws `engine::ContentError` naming the file, the JSON
   /// pointer and the problem.

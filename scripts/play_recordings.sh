@@ -5,6 +5,8 @@
 # world hash and the hashes every N frames. Prints one line per recording,
 # PASS or FAIL with the reason, and fails when one fails.
 #   scripts/play_recordings.sh [release|asan] [--update]
+# An expectation with "server": "promo" plays against the demo promotion site,
+# built with the bundle tool and served on a free loopback port meanwhile.
 # release (the default) also writes a picture every 60 frames and the log of
 # each recording to out/strip/X/, listed by out/strip/index.html; asan plays
 # without pictures. --update rewrites every expectation file's end scene and
@@ -31,6 +33,21 @@ rm -rf "$logs"
 mkdir -p "$logs"
 strip=out/strip
 [ "$preset" = release ] && rm -rf "$strip" && mkdir -p "$strip"
+# Recordings whose expectation names "server": "promo" play against the demo
+# promotion site, served on a free loopback port for the length of the run.
+promo_args=()
+if grep -lq '"server": "promo"' content/recordings/*.expect.json 2>/dev/null; then
+  [ -x "build/$preset/app/tumbo-bundle" ] || cmake --build --preset "$preset" --target tumbo-bundle -j"${JOBS:-$(nproc)}"
+  site=build/$preset/promo_site
+  python3 scripts/make_promo_site.py --out "$site" --tool "build/$preset/app/tumbo-bundle" >"$logs/promo_site.log" 2>&1
+  rm -f "$logs/promo.port"
+  python3 scripts/promo_server.py --root "$site" --port 0 --port-file "$logs/promo.port" >"$logs/promo_server.log" 2>&1 &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do [ -s "$logs/promo.port" ] && break; sleep 0.1; done
+  [ -s "$logs/promo.port" ] || { cat "$logs/promo_server.log"; echo "the promotion server did not start" >&2; exit 1; }
+  promo_args=(--promo-server "http://127.0.0.1:$(cat "$logs/promo.port")/")
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}
 export UBSAN_OPTIONS=print_stacktrace=1:${UBSAN_OPTIONS:-}
 
@@ -44,9 +61,11 @@ play() {
     echo "FAIL $name: no $expect (write its scene and frames, then run --update)" >"$logs/$name.result"
     return
   fi
+  local server=()
+  grep -q '"server": "promo"' "$expect" && server=("${promo_args[@]}")
   local pictures=(--no-pictures)
   [ "$preset" = release ] && pictures=(--headless --png-every 60 --out "$strip/$name")
-  "$tumbo" --record "$recording" --expect "$expect" "${update[@]}" "${pictures[@]}" \
+  "$tumbo" --record "$recording" --expect "$expect" "${update[@]}" "${pictures[@]}" "${server[@]}" \
     --data "$logs/data-$name" >"$log" 2>&1 || status=$?
   local reasons
   reasons=$(sed -n 's/^\[info\]  tumbo: expect FAIL [^:]*: //p' "$log" | paste -sd '\t' | sed 's/\t/; /g')
@@ -73,16 +92,16 @@ for recording in content/recordings/*.json; do
   recordings+=("$recording")
 done
 jobs=${JOBS:-$(nproc)}
-running=0
+pids=()
 for recording in "${recordings[@]}"; do
   play "$recording" &
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs" ]; then
-    wait -n
-    running=$((running - 1))
+  pids+=($!)
+  if [ "${#pids[@]}" -ge "$jobs" ]; then
+    wait "${pids[0]}"
+    pids=("${pids[@]:1}")
   fi
 done
-wait
+for pid in "${pids[@]}"; do wait "$pid"; done
 
 failed=0
 for recording in "${recordings[@]}"; do
