@@ -4,10 +4,12 @@
 // Both sides work on the same objects: 1,000 scene objects, each with a
 // `Text` and a `Translation` of its own entry of one table (four languages,
 // French active). BM_TranslateLabels calls every translation's enable
-// handler, which finds the active language's index, looks the entry up and
-// copies its text into the label. BM_CopyStrings copies the text each label
-// would show, taken from the same table beforehand, into the same labels.
-// The difference is the lookup and the label handles.
+// handler, which checks the table's active language and version, finds the
+// entry's text among the table's active texts and copies it into each label
+// of its object. BM_CopyStrings copies the text each label would show,
+// picked from those same active texts beforehand (the table's fastest copy
+// of them, contiguous), into the same labels through plain pointers. The
+// difference is the checks, the lookup and the enable call.
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +38,7 @@ struct Labels {
   std::unique_ptr<TranslationAsset> table = engine::ScriptableObject::CreateInstance<TranslationAsset>();
   std::vector<Translation*> translations;
   std::vector<engine::Text*> texts;
-  /// The text each label shows, in the table.
+  /// The text each label shows, among the table's active texts.
   std::vector<const std::string*> shown;
 
   Labels() {
@@ -59,7 +61,7 @@ struct Labels {
       t->entry = i;
       translations.push_back(t);
       o->SetActive(true);
-      shown.push_back(table->GetText(0, i));
+      shown.push_back(&table->ActiveTexts()[table->ActiveIndex(0, i)]);
     }
   }
   static Labels& Get() {
@@ -74,7 +76,11 @@ void BM_TranslateLabels(benchmark::State& state) {
     for (Translation* t : labels.translations) t->OnEnable();
     benchmark::ClobberMemory();
   }
-  if (labels.texts.back()->text != *labels.shown.back()) state.SkipWithError("wrong text");
+  // The first and the last label show their entry's French text.
+  if (labels.texts.front()->text != *labels.table->GetText(0, 0, 1) ||
+      labels.texts.back()->text != *labels.table->GetText(0, kLabels - 1, 1)) {
+    state.SkipWithError("wrong text");
+  }
 }
 
 void BM_CopyStrings(benchmark::State& state) {

@@ -42,13 +42,14 @@ void Translation::Describe(engine::Fields<Translation>& f) {
 
 void Translation::Awake() {
   if (!translations) translations = tr();
-  texts.clear();
-  tmpTexts.clear();
+  _texts.clear();
+  _tmpTexts.clear();
+  _labelsAt = ~uint64_t{0};
   for (engine::Text* text : gameObject().GetComponents<engine::Text>()) {
     if (auto* rich = dynamic_cast<engine::RichTextLabel*>(text)) {
-      tmpTexts.emplace_back(rich);
+      _tmpTexts.emplace_back(rich);
     } else {
-      texts.emplace_back(text);
+      _texts.emplace_back(text);
     }
   }
 }
@@ -58,14 +59,34 @@ void Translation::OnEnable() { Apply(); }
 void Translation::Apply() {
   TranslationAsset* table = translations.Get();
   if (table == nullptr || entry < 0 || category < 0) return;
-  const std::string* text = table->GetText(category, entry, table->GetActiveLangIndex());
-  const std::string& shown = text != nullptr ? *text : kEmpty;
-  for (const auto& label : texts) {
-    if (engine::Text* t = label.Get()) t->text = shown;
+  const std::string* active = table->ActiveTexts();
+  if (_placeAt != table->Version() || _placeCategory != category || _placeEntry != entry) FindPlace(*table);
+  const std::string& shown = _place >= 0 ? active[_place] : kEmpty;
+  if (_labelsAt != engine::detail::gObjectDeletions) FindLabels();
+  if (_label != nullptr) {
+    _label->text = shown;
+  } else {
+    for (engine::Text* t : _labels) t->text = shown;
   }
-  for (const auto& label : tmpTexts) {
-    if (engine::RichTextLabel* t = label.Get()) t->text = shown;
+}
+
+void Translation::FindPlace(TranslationAsset& table) {
+  _place = table.ActiveIndex(category, entry);
+  _placeCategory = category;
+  _placeEntry = entry;
+  _placeAt = table.Version();
+}
+
+void Translation::FindLabels() {
+  _labels.clear();
+  for (const auto& label : _texts) {
+    if (engine::Text* t = label.Get()) _labels.push_back(t);
   }
+  for (const auto& label : _tmpTexts) {
+    if (engine::RichTextLabel* t = label.Get()) _labels.push_back(t);
+  }
+  _label = _labels.size() == 1 ? _labels[0] : nullptr;
+  _labelsAt = engine::detail::gObjectDeletions;
 }
 
 void Translation::ChooseLanguage(engine::SystemLanguage language) {

@@ -1,6 +1,7 @@
 #include "toolkit/localisation/translation_asset.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/app/application.hpp"
 
@@ -10,6 +11,12 @@ TUMBO_DATA_ASSET(TranslationAsset, "Oskavel.Tools.TranslationAsset");
 
 namespace {
 using Lang = engine::SystemLanguage;
+
+/// Never a held language: texts made while none is held are made again.
+constexpr Lang kNoLang = static_cast<Lang>(-1);
+
+/// The last version given to any table.
+std::atomic<uint64_t> gVersions{0};
 
 bool Has(const std::vector<Lang>& langs, Lang lang) {
   return std::find(langs.begin(), langs.end(), lang) != langs.end();
@@ -83,6 +90,41 @@ const std::string* TranslationAsset::GetText(int category, int entry) {
   return GetText(category, entry, GetActiveLangIndex());
 }
 
+void TranslationAsset::Edited() { _version = gVersions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+int TranslationAsset::ActiveIndex(int category, int entry) {
+  (void)ActiveTexts();
+  if (category < 0 || entry < 0 || static_cast<size_t>(category) + 1 >= _categoryStarts.size()) return -1;
+  const int start = _categoryStarts[static_cast<size_t>(category)];
+  return entry < _categoryStarts[static_cast<size_t>(category) + 1] - start ? start + entry : -1;
+}
+
+void TranslationAsset::MakeActiveTexts() {
+  const int lang = GetActiveLangIndex();
+  size_t count = 0;
+  for (const TranslationCategory& c : categories) count += c.entries.size();
+  _activeTexts.resize(count);
+  _categoryStarts.clear();
+  size_t at = 0;
+  for (const TranslationCategory& c : categories) {
+    _categoryStarts.push_back(static_cast<int>(at));
+    for (const TranslationEntry& e : c.entries) {
+      if (lang >= 0 && lang < e.NbLang()) {
+        _activeTexts[at] = e.texts[static_cast<size_t>(lang)];
+      } else {
+        _activeTexts[at].clear();
+      }
+      ++at;
+    }
+  }
+  _categoryStarts.push_back(static_cast<int>(at));
+  // Places found in the former texts no longer hold.
+  Edited();
+  _activeAt = _version;
+  // A held Unknown is chosen again at each read, so the texts are made again too.
+  _activeLang = cachedLang != Lang::Unknown ? cachedLang : kNoLang;
+}
+
 Lang TranslationAsset::ChooseActiveLang() {
   const Lang device = engine::Application::systemLanguage();
   Lang chosen = Lang::English;
@@ -115,6 +157,7 @@ bool TranslationAsset::AddCategory(std::string_view name) {
   if (name.empty()) name = "Category";
   if (FirstNamed(name) != nullptr) return false;
   categories.emplace_back(std::string(name));
+  Edited();
   return true;
 }
 
@@ -122,6 +165,7 @@ bool TranslationAsset::RemoveCategory(std::string_view name) {
   TranslationCategory* c = FirstNamed(name);
   if (c == nullptr) return false;
   categories.erase(categories.begin() + (c - categories.data()));
+  Edited();
   return true;
 }
 
@@ -129,6 +173,7 @@ bool TranslationAsset::ClearCategory(std::string_view name) {
   TranslationCategory* c = FirstNamed(name);
   if (c == nullptr) return false;
   c->entries.clear();
+  Edited();
   return true;
 }
 
@@ -137,6 +182,7 @@ bool TranslationAsset::RenameCategory(std::string_view oldName, std::string_view
   for (auto it = categories.rbegin(); it != categories.rend(); ++it) {
     if (it->name != oldName) continue;
     it->name = std::string(newName);
+    Edited();
     return true;
   }
   return false;
@@ -161,6 +207,7 @@ bool TranslationAsset::MergeCategory(std::string_view name, const std::vector<Tr
   } else {
     c->MergeKeepPresent(entries);
   }
+  Edited();
   return true;
 }
 
@@ -168,6 +215,7 @@ void TranslationAsset::AddLanguage(Lang newL) {
   if (Has(langs, newL)) return;
   langs.push_back(newL);
   for (TranslationCategory& c : categories) c.AddEntriesLanguage();
+  Edited();
 }
 
 void TranslationAsset::RemoveLanguage(Lang newL) {
@@ -176,6 +224,7 @@ void TranslationAsset::RemoveLanguage(Lang newL) {
   const int index = static_cast<int>(it - langs.begin());
   for (TranslationCategory& c : categories) c.RemoveEntriesLanguage(index);
   langs.erase(it);
+  Edited();
 }
 
 }  // namespace Oskavel::Tools

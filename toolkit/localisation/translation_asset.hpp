@@ -20,6 +20,7 @@
 /// when the table has 40; else English, whether or not the table has it (a
 /// table without English then gives index -1, and labels become empty).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,7 @@ class TranslationAsset : public engine::ScriptableObject {
   Lang cachedLang = Lang::Unknown;
   bool cached = false;
 
+  TranslationAsset() { Edited(); }
   static void Describe(engine::Fields<TranslationAsset>& f);
   /// Rejects an entry whose text count is not the number of languages.
   void OnLoad(engine::LoadContext& ctx) override;
@@ -142,6 +144,26 @@ class TranslationAsset : public engine::ScriptableObject {
   [[nodiscard]] const std::vector<Lang>& Langs() const { return langs; }
   [[nodiscard]] const std::vector<TranslationCategory>& Categories() const { return categories; }
 
+  // What labels read (translation.hpp): every entry's text in the active
+  // language, copied into one array, category after category.
+
+  /// The texts, made again after an edit (`Version` changed) or a change of
+  /// the active language; an entry without a text in that language (a table
+  /// without it) has an empty one.
+  [[nodiscard]] const std::string* ActiveTexts() {
+    if (!cached || cachedLang != _activeLang || _activeAt != _version) MakeActiveTexts();
+    return _activeTexts.data();
+  }
+  /// Changes with every editing operation below and whenever `ActiveTexts`
+  /// is made again; no two tables share a version. A place in `ActiveTexts`
+  /// holds while the version it was found in stands. Code that changes
+  /// `categories` or `langs` itself calls `Edited()` afterwards.
+  [[nodiscard]] uint64_t Version() const { return _version; }
+  void Edited();
+  /// Place of the entry's text in `ActiveTexts`, or -1 when an index is
+  /// negative or outside its list.
+  [[nodiscard]] int ActiveIndex(int category, int entry);
+
   // Editing; names compare exactly.
 
   /// An empty name becomes "Category". False when a category of that name
@@ -172,6 +194,15 @@ class TranslationAsset : public engine::ScriptableObject {
   [[nodiscard]] TranslationCategory* FirstNamed(std::string_view name);
   /// Steps 2 to 7 of the choice: from the device's language, then held.
   Lang ChooseActiveLang();
+  void MakeActiveTexts();
+
+  uint64_t _version = 0;
+  /// The version and language `_activeTexts` were made for.
+  uint64_t _activeAt = 0;
+  Lang _activeLang = Lang::Unknown;
+  std::vector<std::string> _activeTexts;
+  /// Where each category's entries start in `_activeTexts`, and the end.
+  std::vector<int> _categoryStarts;
 };
 
 }  // namespace Oskavel::Tools

@@ -64,8 +64,8 @@ TEST_F(TranslationTest, EnablingFillsEveryLabelInTheActiveLanguage) {
     EXPECT_EQ(play.text->text, c.play);
     EXPECT_EQ(play.rich->text, c.play);
     EXPECT_EQ(back.rich->text, c.back);
-    ASSERT_EQ(play.translation->texts.size(), 1u) << "the rich-text label is not a plain text";
-    ASSERT_EQ(play.translation->tmpTexts.size(), 1u);
+    ASSERT_EQ(play.translation->texts().size(), 1u) << "the rich-text label is not a plain text";
+    ASSERT_EQ(play.translation->tmpTexts().size(), 1u);
     EXPECT_EQ(play.translation->translations.Get(), Translation::tr()) << "the shared table";
   }
 }
@@ -96,6 +96,109 @@ TEST_F(TranslationTest, ChooseLanguageAppliesToEveryLabelOfTheTable) {
   EXPECT_EQ(play.text->text, "开始");
   EXPECT_EQ(back.rich->text, "<b>返回</b>");
   EXPECT_EQ(other.text->text, "Play") << "a label of another table keeps its language";
+}
+
+TEST_F(TranslationTest, ReenablingAfterAnEditOfTheTableShowsTheEditedTable) {
+  using Oskavel::Tools::TranslationEntry;
+  using Edit = void (*)(TranslationAsset&);
+  struct Case {
+    const char* name;
+    Edit edit;
+    const char* play;  // what the label of (0, 0) shows afterwards
+  };
+  for (const Case& c : {
+           Case{"a hard merge moves Play to the end",
+                [](TranslationAsset& t) {
+                  t.MergeCategory("Menu", {TranslationEntry("Play", {"Go", "Va", "走"})}, true);
+                },
+                "<b>Retour</b>"},
+           Case{"a category before it",
+                [](TranslationAsset& t) {
+                  t.categories.insert(t.categories.begin(), Oskavel::Tools::TranslationCategory("First"));
+                  t.categories[0].entries.emplace_back("Hello",
+                                                       std::vector<std::string>{"Hi", "Salut", "你好"});
+                  t.Edited();
+                },
+                "Salut"},
+           Case{"a text changed in place",
+                [](TranslationAsset& t) {
+                  t.categories[0].entries[0].texts[1] = "Joue";
+                  t.Edited();
+                },
+                "Joue"},
+           Case{"the category cleared", [](TranslationAsset& t) { t.ClearCategory("Menu"); }, ""},
+           Case{"the category removed", [](TranslationAsset& t) { t.RemoveCategory("Menu"); }, ""},
+           Case{"the active language removed", [](TranslationAsset& t) { t.RemoveLanguage(Lang::French); },
+                ""},
+           Case{"a language added", [](TranslationAsset& t) { t.AddLanguage(Lang::German); }, "Jouer"},
+       }) {
+    Restart();
+    content.Write("resources/TranslationsAsset.json", kTable);
+    Application::SetSystemLanguage(Lang::French);
+    const Label play = MakeLabel(0, 0);
+    ASSERT_EQ(play.text->text, "Jouer") << c.name;
+    c.edit(*Translation::tr());
+    play.translation->SetEnabled(false);
+    play.translation->SetEnabled(true);
+    EXPECT_EQ(play.text->text, c.play) << c.name;
+    EXPECT_EQ(play.rich->text, c.play) << c.name;
+  }
+}
+
+TEST_F(TranslationTest, ReenablingAfterALanguageChangeOrANewEntryTranslatesAgain) {
+  using Oskavel::Tools::TranslationEntry;
+  content.Write("resources/TranslationsAsset.json", kTable);
+  Application::SetSystemLanguage(Lang::English);
+  const Label l = MakeLabel(0, 0);
+  TranslationAsset& table = *Translation::tr();
+  const auto reenable = [&] {
+    l.translation->SetEnabled(false);
+    l.translation->SetEnabled(true);
+  };
+  table.cachedLang = Lang::ChineseSimplified;
+  reenable();
+  EXPECT_EQ(l.text->text, "开始") << "the held language written directly";
+  Application::SetSystemLanguage(Lang::French);
+  table.SetCachedLang(Lang::Unknown);
+  reenable();
+  EXPECT_EQ(l.text->text, "Jouer") << "chosen again from the device";
+  l.translation->entry = 1;
+  reenable();
+  EXPECT_EQ(l.rich->text, "<b>Retour</b>") << "another entry";
+  l.translation->category = 1;
+  reenable();
+  EXPECT_EQ(l.rich->text, "") << "a category outside the table";
+  table.AddCategory("More");
+  table.MergeCategory("More", {TranslationEntry("Yes", {"Yes", "Oui", "是"})}, false);
+  l.translation->entry = 0;
+  reenable();
+  EXPECT_EQ(l.rich->text, "Oui") << "a category added";
+  // Behind the label's entry, in a change the table is not told of.
+  auto& menu = table.categories[0].entries;
+  menu.insert(menu.begin(), TranslationEntry("Hello", {"Hi", "Salut", "你好"}));
+  table.SetCachedLang(Lang::ChineseSimplified);
+  reenable();
+  EXPECT_EQ(l.rich->text, "是") << "a language change reads the whole table again";
+}
+
+TEST_F(TranslationTest, ANewTableOrADeletedLabelIsLookedUpAgain) {
+  content.Write("resources/TranslationsAsset.json", kTable);
+  content.Write("resources/Other.json", R"({"type": "Oskavel.Tools.TranslationAsset", "langs": ["English"],
+      "categories": [{"name": "A", "entries": [{"name": "x", "texts": ["x"]}]},
+                     {"name": "B", "entries": [{"name": "y", "texts": ["y"]}]}]})");
+  Application::SetSystemLanguage(Lang::English);
+  const Label l = MakeLabel(1, 0);
+  EXPECT_EQ(l.text->text, "") << "outside the shared table";
+  l.translation->translations = engine::Resources::Load<TranslationAsset>("Other");
+  l.object->SetActive(false);
+  l.object->SetActive(true);
+  EXPECT_EQ(l.text->text, "y") << "the place is found again in the other table";
+
+  engine::Destroy(l.text);
+  Step();
+  l.object->SetActive(false);
+  l.object->SetActive(true);
+  EXPECT_EQ(l.rich->text, "y") << "the remaining label is still set";
 }
 
 TEST_F(TranslationTest, WhatLeavesLabelsEmptyOrUntouched) {
