@@ -275,9 +275,14 @@ void Base::ApplyParticlesPart(const DecorationData& toApply, engine::GameObject*
 }
 
 void Base::ApplyParticlesFrom(engine::ParticleSystem& ps, const DecorationData& data) {
-  if (_actual) {
+  RestyleParticles(ps, data, _actual ? &*_actual : nullptr);
+}
+
+void RestyleParticles(engine::ParticleSystem& ps, const Decorations::DecorationData& data,
+                      const Patisseries::PatisseriesData* body) {
+  if (body != nullptr) {
     ps.shape.shapeType = engine::ParticleSystemShapeType::Mesh;
-    ps.shape.mesh = _actual->emitterShapeMesh;
+    ps.shape.mesh = body->emitterShapeMesh;
   }
   if (auto* particles = ps.GetComponent<engine::ParticleSystemRenderer>()) {
     particles->SetSharedMaterial(data.material);

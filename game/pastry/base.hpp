@@ -153,4 +153,9 @@ class Base : public engine::MonoBehaviour {
   engine::Vector3 _wakePosition{0, 0, 0};
 };
 
+/// Emits `ps` from `body`'s emitter mesh (unchanged without a body), draws
+/// each particle as `data.mesh` with `data.material`, clears and plays it.
+void RestyleParticles(engine::ParticleSystem& ps, const Decorations::DecorationData& data,
+                      const Patisseries::PatisseriesData* body);
+
 }  // namespace Oskavel::TumboKruffel

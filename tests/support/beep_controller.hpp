@@ -2,7 +2,7 @@
 /// A small controller family for tests of selectors and their users: each
 /// `Beep` container plays a player that counts its `length` down and counts
 /// its updates, pauses and releases. `Tests::BeepController` is registered
-/// by selector_test.cpp.
+/// in every test program (beep_controller.cpp).
 
 #include <memory>
 #include <stdexcept>

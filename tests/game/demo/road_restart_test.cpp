@@ -1,5 +1,6 @@
-// The Road demo's Restart button, wired in the scene file to reload the
-// active scene, tapped from a recording after the platform was released.
+// The Road demo's Restart button, wired in the scene file to load the scene
+// again behind the curtain, tapped from a recording after the platform was
+// released.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "support/demo_run.hpp"
+#include "toolkit/flow/transition.hpp"
 
 namespace {
 
@@ -30,7 +32,12 @@ TEST(RoadRestart, TappingRestartLoadsTheSceneAgain) {
     EXPECT_LT(first->transform().position().y, start.y - 0.5f) << "the push button released the platform";
     EXPECT_EQ(loads, 0);
     run.Step(30);
-    EXPECT_EQ(loads, 1) << "the Restart tap loaded the scene once";
+    EXPECT_EQ(loads, 0) << "the curtain closes first";
+    ASSERT_NE(Oskavel::Tools::Transition::Instance(), nullptr);
+    EXPECT_TRUE(Oskavel::Tools::Transition::Instance()->loading());
+    run.Step(180);
+    EXPECT_EQ(loads, 1) << "the Restart tap loaded the scene once, behind the curtain";
+    EXPECT_FALSE(Oskavel::Tools::Transition::Instance()->loading()) << "and the curtain opened again";
     const engine::GameObject* again = engine::GameObject::Find("Platform");
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->GetInstanceID(), firstId) << "a new platform";

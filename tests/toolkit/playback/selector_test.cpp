@@ -12,10 +12,6 @@
 #include "toolkit/playback/interactable_prefab.hpp"
 #include "toolkit/playback/interaction_controller.hpp"
 
-namespace Tests {
-TUMBO_COMPONENT(BeepController, "Tests.BeepController");
-}  // namespace Tests
-
 namespace {
 
 using Oskavel::Tools::Controller;
