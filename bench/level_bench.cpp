@@ -29,10 +29,11 @@
 namespace {
 
 /// Frames of the level's end recording that every level benchmark plays:
-/// the pastry rolls down the slope, the button is pressed and the bridge
-/// lowers, up to the pastry's arrival at the gap. Without the game's
-/// components the pastry takes the same path (only the bridge stays up).
-constexpr int kFrames = 240;
+/// the opening flight over the level (180 frames), then the pastry rolls
+/// down the slope, the button is pressed and the bridge lowers, up to the
+/// pastry's arrival at the gap. Without the game's components the pastry
+/// takes the same path (only the bridge stays up).
+constexpr int kFrames = 420;
 
 std::string SceneText() {
   std::ifstream in(engine::DemoContentDir() / "scenes" / "Level1.json");
@@ -42,7 +43,8 @@ std::string SceneText() {
 }
 
 /// The scene with every component of the game's own types ("Oskavel.")
-/// taken out. Disabling would not do: disabled components still get their
+/// taken out, and the engine's event listeners that call them (a timeline's
+/// signals). Disabling would not do: disabled components still get their
 /// physics call-backs.
 std::string EngineOnly(const std::string& text) {
   nlohmann::json scene = nlohmann::json::parse(text);
@@ -57,7 +59,20 @@ std::string EngineOnly(const std::string& text) {
       for (auto& child : object["children"]) self(self, child);
     }
   };
+  const auto callsGame = [](const nlohmann::json& j) {
+    return j.is_object() && j.contains("target") && j["target"].is_string() &&
+           j["target"].get<std::string>().find("#Oskavel.") != std::string::npos;
+  };
+  const auto unlisten = [&callsGame](auto& self, nlohmann::json& j) -> void {
+    if (j.is_array()) {
+      for (auto it = j.begin(); it != j.end();) it = callsGame(*it) ? j.erase(it) : it + 1;
+    }
+    if (j.is_structured()) {
+      for (auto& item : j) self(self, item);
+    }
+  };
   for (auto& object : scene["objects"]) strip(strip, object);
+  unlisten(unlisten, scene);
   return scene.dump();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <sstream>
 #include <string>
 
 #include "engine/core/error.hpp"
@@ -48,8 +49,9 @@ struct FieldCodec<TimelineRange> {
     NotNegative(v.start, "start", ctx);
     if (v.end < v.start) {
       PointerScope scope(ctx, "end");
-      ctx.Fail("the range ends (" + std::to_string(v.end) + ") before it starts (" + std::to_string(v.start) +
-               ")");
+      std::ostringstream problem;
+      problem << "the range ends (" << v.end << ") before it starts (" << v.start << ")";
+      ctx.Fail(problem.str());
     }
   }
   static void Copy(TimelineRange& d, const TimelineRange& s, CopyContext&) { d = s; }
@@ -152,7 +154,7 @@ void Timeline::Stop() {
   _starting = false;
 }
 
-bool Timeline::Write(float t) {
+bool Timeline::Write(float from, float t, int passes) {
   const uint32_t play = _playCount;
   for (size_t i = 0; i < activationTracks.size() && i < _activeWritten.size(); ++i) {
     GameObject* target = activationTracks[i].target.Get();
@@ -174,10 +176,12 @@ bool Timeline::Write(float t) {
       const float start = clips[c].start;
       const float end = clips[c].end();
       const bool in = start <= t && t <= end;
-      if (!in && track.inside[c] == 0) continue;
+      // Play moved over the clip's end since the last write.
+      const bool passed = passes == 0 ? from < end && t > end : from < end || passes > 1 || t > end;
+      if (!in && track.inside[c] == 0 && !passed) continue;
       if (!wrote) track.binding.Rest(track.pose);
       wrote = true;
-      // A clip left since the last write shows its end.
+      // A clip left or passed over shows its end.
       track.binding.Sample(static_cast<int>(c), (in ? t : end) - start, track.pose);
       track.inside[c] = in ? 1 : 0;
     }
@@ -223,7 +227,7 @@ void Timeline::Update() {
   const float passes = loops ? std::floor(to / _length) : 0;
   const float now = loops ? to - passes * _length : to;
   _time = now;
-  if (!Write(now)) return;
+  if (!Write(from, now, static_cast<int>(passes))) return;
   if (!loops) {
     if (!FireEvents(from, to, starting)) return;
   } else {

@@ -20,7 +20,8 @@
 ///   their rest values (read when the track was bound). A clip's events fire
 ///   as in an animator, for the part of the clip that play moved over. Where
 ///   no clip covers the time the track writes nothing: a clip that play has
-///   just left is written once at its end, and the objects keep that pose;
+///   just left or passed over (a long frame) is written once at its end, and
+///   the objects keep that pose;
 /// - an activation track switches `target` on while the time is inside one
 ///   of its `ranges` (start <= t < end) and off outside; it writes the flag
 ///   only when its own decision changes (and at the first frame of a play),
@@ -176,8 +177,9 @@ class Timeline : public Component {
   std::vector<int8_t> _activeWritten;
   std::vector<std::unique_ptr<BoundTrack>> _tracks;
 
-  /// Writes the tracks at `t`; false when that stopped or restarted play.
-  bool Write(float t);
+  /// Writes the tracks at `t`, reached from `from` over `passes` wraps; false
+  /// when that stopped or restarted play.
+  bool Write(float from, float t, int passes);
   /// Fires what a move from `from` to `to` seconds of one pass passes;
   /// `fromIncluded` also fires what sits at `from`. False when a call
   /// stopped or restarted play.

@@ -60,6 +60,7 @@ void Rigidbody::Describe(Fields<Rigidbody>& f) {
       .Add("interpolation", &Rigidbody::interpolation)
       .Add("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
       .Add("constraints", &Rigidbody::constraints);
+  f.Operation<&Rigidbody::WakeUp>("WakeUp");
 }
 
 BodyDef Rigidbody::Definition() const {

@@ -2,6 +2,7 @@
 
 #include "engine/render/material.hpp"
 #include "engine/scene/component_type.hpp"
+#include "engine/scene/world_hash.hpp"
 
 namespace Oskavel::TumboKruffel {
 
@@ -40,5 +41,7 @@ void ChangeColor::OnTriggerExit(engine::Collider& other) {
   _in = false;
   for (Tools::Selector& s : onWrongOrientation) s.Fire();
 }
+
+void ChangeColor::HashState(engine::StateHasher& hash) const { hash.Add(_in); }
 
 }  // namespace Oskavel::TumboKruffel

@@ -34,6 +34,7 @@ class ChangeColor : public engine::MonoBehaviour {
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+  void HashState(engine::StateHasher& hash) const override;
 
   static void Describe(engine::Fields<ChangeColor>& f);
 };

@@ -177,6 +177,8 @@ void Transition::End(uint64_t run, bool clearCoroutine) {
   _loading = false;
 }
 
+// Waits whose predicates capture more than a pointer are awaited as named
+// objects: GCC 12 copies a temporary awaiter bitwise and destroys both copies.
 engine::Routine Transition::Animate(DataEnum_Animation& trigger, TransitionState during) {
   inTrigger.Init();
   const engine::Handle<engine::Animator> watched = inTrigger.animator;

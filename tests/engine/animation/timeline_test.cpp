@@ -123,6 +123,20 @@ TEST_F(TimelineTest, PlaysItsTracksWhenActivatedThenEndsAndHoldsTheEndPose) {
   EXPECT_FALSE(log.ContainsError("")) << log.Text();
 }
 
+TEST_F(TimelineTest, AFrameThatSkipsPastAClipWritesItsEndAndFiresWhatItPassed) {
+  Load(R"("duration": 3, "clipTracks": [{"target": "crate", "clips": [
+          {"clip": "asset:clips/Slide", "duration": 1}]}])",
+       true);
+  Step(1, 1.5f);
+  EXPECT_NEAR(crate->localPosition().x, 1, 1e-4f) << "cut at its duration, shown at its end";
+  ASSERT_EQ(Journal().size(), 1u);
+  EXPECT_TRUE(Journal()[0].ends_with(":half"));
+  crate->SetLocalPosition({7, 0, 0});
+  Step(1, 0.5f);
+  EXPECT_FLOAT_EQ(crate->localPosition().x, 7) << "after the clip the track writes nothing";
+  EXPECT_TRUE(timeline->playing());
+}
+
 TEST_F(TimelineTest, LoopingFiresEachPassesSignalsAndNeverEnds) {
   struct Case {
     float frame;

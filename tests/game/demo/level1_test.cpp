@@ -1,4 +1,5 @@
-// The Level1 demo scene replayed headless from its three recordings: a press
+// The Level1 demo scene replayed headless from its three recordings, after
+// its opening flight over the level (3 s, while a gate holds the pastry): a press
 // in time lowers the drawbridge and the pastry rolls on to the finish; a
 // press too late costs a life and the next one crosses; five deaths at the
 // first checkpoint ask for help, and the skip leads to the second one.
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/timeline.hpp"
 #include "engine/app/source_tree.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_system.hpp"
@@ -134,37 +136,37 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 const Story kStories[] = {
     {"PressedInTime",
      "level1_end.json",
-     960,
-     {{100, {-7.9f, 3.15f, 0}, "Checkpoint 1", 0, true, false, Bridge::Up},
-      {230, {4.1f, 0.5f, 0}, "Checkpoint 1", 0, true, false, Bridge::Down},
-      {300, {11.8f, 0.1f, 0}, "Checkpoint 2", 0},
-      {420, {21.25f, 0.2f, 0}, "Checkpoint 2", 0, true, true},
-      {520, {21.5f, 2.8f, 0}, "Checkpoint 2", 0},
-      {960, {38.5f, 1.7f, 0}, "Finish", 0}},
+     1140,
+     {{280, {-7.9f, 3.15f, 0}, "Checkpoint 1", 0, true, false, Bridge::Up},
+      {410, {4.1f, 0.5f, 0}, "Checkpoint 1", 0, true, false, Bridge::Down},
+      {480, {11.8f, 0.1f, 0}, "Checkpoint 2", 0},
+      {600, {21.25f, 0.2f, 0}, "Checkpoint 2", 0, true, true},
+      {700, {21.5f, 2.8f, 0}, "Checkpoint 2", 0},
+      {1140, {38.5f, 1.7f, 0}, "Finish", 0}},
      Join({"Enter waypoint Checkpoint 1", "Press PushButton"}, kFromTheBridgeOn),
      3.5f,
      6},
     {"PressedTooLateThenInTime",
      "level1_respawn.json",
-     1320,
-     {{270, {8.3f, -0.2f, 0}, "Checkpoint 1", 0, true, false, Bridge::Up},
-      {320, {8.2f, -1.7f, 0}, "Checkpoint 1", 1, false, false, Bridge::Down},
-      {370, {-10.8f, 4.1f, 0}, "Checkpoint 1", 1},
-      {660, {12.2f, 0, 0}, "Checkpoint 2", 0, true, false, Bridge::Down},
-      {1320, {38.4f, 1.7f, 0}, "Finish", 0}},
+     1500,
+     {{450, {8.3f, -0.2f, 0}, "Checkpoint 1", 0, true, false, Bridge::Up},
+      {500, {8.2f, -1.7f, 0}, "Checkpoint 1", 1, false, false, Bridge::Down},
+      {550, {-10.8f, 4.1f, 0}, "Checkpoint 1", 1},
+      {840, {12.2f, 0, 0}, "Checkpoint 2", 0, true, false, Bridge::Down},
+      {1500, {38.4f, 1.7f, 0}, "Finish", 0}},
      Join(Join({"Enter waypoint Checkpoint 1", "Press PushButton"}, kRespawnAtOne),
           Join({"Press PushButton"}, kFromTheBridgeOn)),
      3.5f,
      6},
     {"NeverPressed",
      "level1_help.json",
-     1860,
-     {{320, {8.2f, -1.7f, 0}, "Checkpoint 1", 1, false, false, Bridge::Up},
-      {660, {8.2f, -1.7f, 0}, "Checkpoint 1", 2, false},
-      {1020, {8.2f, -1.7f, 0}, "Checkpoint 1", 3, false},
-      {1380, {8.2f, -1.7f, 0}, "Checkpoint 1", 4, false},
-      {1750, {8.2f, -1.7f, 0}, "Checkpoint 1", 5, false},
-      {1790, {-10.8f, 4.15f, 0}, "Checkpoint 1", 5}},
+     2040,
+     {{500, {8.2f, -1.7f, 0}, "Checkpoint 1", 1, false, false, Bridge::Up},
+      {840, {8.2f, -1.7f, 0}, "Checkpoint 1", 2, false},
+      {1200, {8.2f, -1.7f, 0}, "Checkpoint 1", 3, false},
+      {1560, {8.2f, -1.7f, 0}, "Checkpoint 1", 4, false},
+      {1930, {8.2f, -1.7f, 0}, "Checkpoint 1", 5, false},
+      {1970, {-10.8f, 4.15f, 0}, "Checkpoint 1", 5}},
      Repeat({"Enter waypoint Checkpoint 1"}, kRespawnAtOne, 5),
      4.5f,
      4.5f},
@@ -217,9 +219,42 @@ TEST_P(Level1Story, ThePastryFollowsTheRecordedStory) {
 INSTANTIATE_TEST_SUITE_P(Recordings, Level1Story, testing::ValuesIn(kStories),
                          [](const testing::TestParamInfo<Story>& info) { return info.param.name; });
 
+TEST(Level1Opening, TheCameraFliesInFromTheFinishWhileAGateHoldsThePastry) {
+  Level1 level("level1_end.json");
+  CameraFollow* camera = CameraFollow::Instance();
+  engine::GameObject* gate = engine::GameObject::Find("Start Gate");
+  auto* opening = engine::FindObjectOfType<engine::Timeline>();
+  ASSERT_TRUE(camera && gate && opening);
+  const engine::Vector3 spawn = level.position();
+  float previousX = 1e9f;
+  while (level.frame < 175) {
+    level.Frame();
+    const float x = camera->transform().position().x;
+    if (level.frame >= 30) {
+      EXPECT_LE(x, previousX) << level.frame << ": the camera flies back towards the start";
+    }
+    previousX = x;
+    if (level.frame == 20) {
+      EXPECT_GT(x, 38) << "over the finish";
+    }
+  }
+  EXPECT_FALSE(camera->enabled()) << "the flight, not the follow, moves the camera";
+  EXPECT_TRUE(gate->activeSelf());
+  EXPECT_NEAR(level.position().x, spawn.x, 0.1f) << "held at the start";
+  while (level.frame < 185) level.Frame();
+  EXPECT_TRUE(opening->ended());
+  EXPECT_FALSE(gate->activeSelf());
+  EXPECT_TRUE(camera->enabled());
+  EXPECT_NEAR(camera->transform().position().x, spawn.x + camera->offset.x, 0.1f)
+      << "the flight ends where the follow starts";
+  while (level.frame < 240) level.Frame();
+  EXPECT_GT(level.position().x, spawn.x + 0.5f) << "the pastry rolls once the gate is gone";
+  EXPECT_FALSE(level.log.ContainsError("")) << level.log.Text();
+}
+
 TEST(Level1Help, TheSkipAfterFiveDeathsRespawnsAtTheSecondCheckpoint) {
   Level1 level("level1_help.json");
-  while (level.frame < 1800) level.Frame();
+  while (level.frame < 1980) level.Frame();
   ASSERT_TRUE(level.pastry->isHelpRequiered());
   level.pastry->GoToNextSpawn();
   EXPECT_EQ(level.checkpoint(), "Checkpoint 2");

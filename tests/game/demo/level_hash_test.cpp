@@ -30,7 +30,7 @@ TEST_P(LevelDeterminism, TheEndToEndRecordingReplayedTwiceGivesTheSameHash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDeterminism,
-                         testing::Values(Replay{"Level1", "level1_end.json", 900},
+                         testing::Values(Replay{"Level1", "level1_end.json", 1080},
                                          Replay{"Level2", "level2_end.json", 2940}),
                          [](const testing::TestParamInfo<Replay>& info) { return info.param.scene; });
 

@@ -9,7 +9,9 @@
 #include <ctime>
 #include <string>
 
+#include "engine/app/source_tree.hpp"
 #include "engine/render/material.hpp"
+#include "engine/scene/asset_store.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/mechanisms/change_color.hpp"
@@ -109,6 +111,30 @@ TEST_F(Props, TheClockReadsEveryHandFromLocalTime) {
     unsetenv("TZ");
   }
   tzset();
+}
+
+TEST(ClockTemplate, TheMenusClockShowsTheTimeAsTheCameraSeesIt) {
+  // The camera looks along +z with +y up: 12 is +y, 3 is +x.
+  Clock::SetTimeSource([] { return TimeOfDay{12, 15, 30}; });
+  {
+    engine::World world(engine::WorldSettings{.contentRoot = engine::DemoContentDir()});
+    engine::LogCapture log;
+    engine::GameObject* source = world.assets().Template("Clock");
+    ASSERT_NE(source, nullptr);
+    engine::GameObject* clock = world.Instantiate(*source);
+    const auto pointing = [&](const char* hand) {
+      for (engine::GameObject* o : world.AllObjects()) {
+        if (o->name == hand && &o->transform().root() == &clock->transform()) return o->transform().up();
+      }
+      return Vector3{0, 0, 0};
+    };
+    tumbo_test::ExpectNear(pointing("Minute Hand"), {1, 0, 0}, "the minute hand at 3");
+    tumbo_test::ExpectNear(pointing("Second Hand"), {0, -1, 0}, "the second hand at 6");
+    const float hour = glm::degrees(std::atan2(pointing("Hour Hand").x, pointing("Hour Hand").y));
+    EXPECT_NEAR(hour, 7.5f, 0.01f) << "a quarter of the way from 12 to 1";
+    EXPECT_FALSE(log.ContainsError("")) << log.Text();
+  }
+  Clock::SetTimeSource(nullptr);
 }
 
 TEST_F(Props, TheGuideTurnsGreenWhileAGuidePassesAndFiresOncePerVisit) {

@@ -10,6 +10,7 @@
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "support/world_fixture.hpp"
+#include "toolkit/flow/launch_level.hpp"
 #include "toolkit/flow/load_scene.hpp"
 #include "toolkit/playback/controller.hpp"
 
@@ -338,6 +339,21 @@ TEST_F(TransitionTest, SceneListenersTurnPhasesIntoFeedbackAndCinematics) {
             (std::vector<std::string>{"PreClosing", "Closing", "D closing", "Closed", "D loading", "Loaded",
                                       "PreOpening", "Opening", "E opening", "Open", "E cinematic"}));
   EXPECT_FALSE(log.ContainsError("")) << log.Text();
+}
+
+TEST_F(TransitionTest, OneCallButtons) {
+  auto* launch = world().CreateGameObject("Play")->AddComponent<Oskavel::TumboKruffel::LaunchLevel>();
+  launch->scene = "C";
+  launch->LoadLevelWithTransition();
+  EXPECT_TRUE(log.Contains("load level"));
+  RunToIdle();
+  EXPECT_EQ(Phases(), kPhases);
+  EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"C"});
+
+  world().CreateGameObject("Again")->AddComponent<ReloadScene>()->reload();
+  Step();
+  EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"B"}) << "build index 1, at once";
+  EXPECT_EQ(Phases(), kPhases) << "no curtain";
 }
 
 }  // namespace
