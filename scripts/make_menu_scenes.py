@@ -102,7 +102,7 @@ def scenery():
 def pastry(name, oid, pos, scale, extra_components=()):
     return {"name": name, "id": oid, "position": pos, "scale": [scale] * 3,
             "components": list(extra_components),
-            "children": [mesh("Body", "Sphere", "Dough", [0, 0, 0], [1, 1, 1], oid=oid + "Body"),
+            "children": [mesh("Body", "Sphere", "Grey", [0, 0, 0], [1, 1, 1], oid=oid + "Body"),
                          dict(mesh("Topping", "Cylinder", "Yellow", [0, 0.45, 0], [0.8, 0.1, 0.8],
                                    oid=oid + "Topping"), active=False),
                          {"name": "Glitter", "id": oid + "Glitter"},
@@ -197,6 +197,7 @@ def menu():
                [{"type": "Oskavel.TumboKruffel.MenuBase", "baseRenderer": "menuPastryBody",
                  "toppingRenderer": "menuPastryTopping", "glitterRenderer": "menuPastryGlitter",
                  "decorationRenderer": "menuPastryDecoration"}]),
+        {"template": "Clock", "name": "Clock", "position": [-7.7, 2.4, 0], "scale": [1, 1, 1]},
         ui, rate_prompt(), gate(), curtain()]}
 
 
