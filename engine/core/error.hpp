@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -28,6 +29,24 @@ class ContentError : public Error {
   explicit ContentError(const std::string& message) : Error(message) {}
   ContentError(const std::string& file, const std::string& pointer, const std::string& problem)
       : Error(file + " " + (pointer.empty() ? std::string("/") : pointer) + ": " + problem) {}
+};
+
+/// Raised by a component's `OnValidate` for a field whose value it cannot
+/// use. While a scene or template file loads, the loader reports it as a
+/// `ContentError` naming the file and the field's JSON pointer
+/// ("scenes/A.json /objects/2/components/0/atlas: narrower than 16 px") and
+/// the load fails; raised elsewhere (a template copied at run time) it is
+/// logged as the call-back's error, "<field>: <problem>".
+class InvalidField : public ContentError {
+ public:
+  InvalidField(std::string field, std::string problem)
+      : ContentError(field + ": " + problem), _field(std::move(field)), _problem(std::move(problem)) {}
+  [[nodiscard]] const std::string& field() const { return _field; }
+  [[nodiscard]] const std::string& problem() const { return _problem; }
+
+ private:
+  std::string _field;
+  std::string _problem;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/texture.hpp"
 
+#include <cstring>
+
 namespace engine {
 
 Texture2D::Texture2D(int width, int height) : _image(width, height) {}
@@ -55,6 +57,27 @@ std::vector<Color> Texture2D::GetPixels() const {
     for (int x = 0; x < width(); ++x) out.push_back(ToColor(_image.GetPixel(x, y)));
   }
   return out;
+}
+
+bool Texture2D::CopyPixels(const Texture2D& source, int x, int y, int blockWidth, int blockHeight, int destX,
+                           int destY) {
+  const auto inside = [](int at, int extent, int size) { return at >= 0 && extent <= size - at; };
+  if (blockWidth <= 0 || blockHeight <= 0) return false;
+  if (!inside(x, blockWidth, source.width()) || !inside(y, blockHeight, source.height())) return false;
+  if (!inside(destX, blockWidth, width()) || !inside(destY, blockHeight, height())) return false;
+  const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
+  const uint8_t* from = source._image.bytes().data();
+  uint8_t* to = _image.bytes().data();
+  // Within one texture, a block moving up copies its top row first, so no row is overwritten before it is
+  // read.
+  const bool topFirst = &source == this && destY > y;
+  for (int i = 0; i < blockHeight; ++i) {
+    const int row = topFirst ? blockHeight - 1 - i : i;
+    const size_t src = (static_cast<size_t>(y + row) * source.width() + x) * 4;
+    const size_t dst = (static_cast<size_t>(destY + row) * width() + destX) * 4;
+    std::memmove(to + dst, from + src, rowBytes);
+  }
+  return true;
 }
 
 void Texture2D::Apply() { ++_version; }

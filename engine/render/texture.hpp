@@ -49,6 +49,15 @@ class Texture2D {
   /// Every pixel, rows bottom first; a list of the wrong length changes nothing.
   void SetPixels(std::span<const Color> colors);
   [[nodiscard]] std::vector<Color> GetPixels() const;
+  /// Copies the block of `source` whose bottom-left pixel is (`x`, `y`),
+  /// `blockWidth` × `blockHeight` pixels, into this texture with its
+  /// bottom-left pixel at (`destX`, `destY`), row by row as bytes (no colour
+  /// conversion, no wrapping); `source` may be this texture, the two blocks
+  /// overlapping. Returns false and copies nothing when the block
+  /// is empty or does not lie wholly inside both textures. Like `SetPixel`, it
+  /// reaches the GPU after `Apply`.
+  bool CopyPixels(const Texture2D& source, int x, int y, int blockWidth, int blockHeight, int destX,
+                  int destY);
   /// Sends the pixel changes to the GPU at the next draw.
   void Apply();
 

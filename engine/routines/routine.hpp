@@ -124,6 +124,12 @@ struct WaitForSeconds {
 };
 
 /// Waits until the predicate holds.
+///
+/// Await a named `WaitUntil` or `WaitWhile` (`WaitUntil w{pred}; co_await
+/// w;`) when the predicate may capture more than two pointers' worth: GCC 12
+/// copies a temporary awaiter in a coroutine byte for byte and destroys both
+/// copies, which frees a heap-held predicate twice. Small captures stay in
+/// the callable's inline buffer and are safe either way.
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const { return !predicate || predicate(); }

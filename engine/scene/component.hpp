@@ -79,7 +79,8 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   /// After a scene file or a template copy set the fields, before Awake. A
   /// ContentError it throws while a scene or template file loads fails that
-  /// load.
+  /// load; an `InvalidField` (error.hpp) is reported at that field's place
+  /// in the file.
   virtual void OnValidate() {}
   virtual void OnCollisionEnter(const Collision& collision) {}
   virtual void OnCollisionStay(const Collision& collision) {}

@@ -74,6 +74,10 @@ class SceneBuilder {
       _world.Invoke(*p.component, "OnValidate", [&] {
         try {
           p.component->OnValidate();
+        } catch (const InvalidField& bad) {
+          _ctx.Restore(p.path);
+          PointerScope field(_ctx, bad.field());
+          content = std::make_exception_ptr(ContentError(_ctx.file(), _ctx.pointer(), bad.problem()));
         } catch (const ContentError&) {
           content = std::current_exception();
         }

@@ -25,12 +25,14 @@ engine::Routine GameActions::WaitNull(Callback endCB) {
 }
 
 engine::Routine GameActions::WaitUntil(Check check, Callback endCB) {
-  co_await engine::WaitUntil{std::move(check)};
+  engine::WaitUntil wait{std::move(check)};  // named: see engine::WaitUntil
+  co_await wait;
   if (endCB) endCB();
 }
 
 engine::Routine GameActions::WaitUntil(Check check, DataCallback endCB, Datas datas) {
-  co_await engine::WaitUntil{std::move(check)};
+  engine::WaitUntil wait{std::move(check)};
+  co_await wait;
   if (endCB) endCB(datas);
 }
 

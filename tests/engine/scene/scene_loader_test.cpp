@@ -46,6 +46,9 @@ class Mover : public engine::Component {
         .Add("targets", &Mover::targets)
         .Add("partner", &Mover::partner);
   }
+  void OnValidate() override {
+    if (count < 0) throw engine::InvalidField("count", "a count of 0 or more");
+  }
 };
 TUMBO_COMPONENT(Mover, "Tests.Mover");
 
@@ -124,6 +127,8 @@ TEST_F(SceneFiles, BadFilesNameTheFileThePointerAndTheProblem) {
       {R"({"objects": [{"colour": 1}]})", "/objects/0/colour: unknown key \"colour\""},
       {R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1/id: duplicate id \"a\""},
       {R"({"objects": [{"template": "Missing"}]})", "/objects/0/template: no template \"Missing\""},
+      {R"({"objects": [{}, {"components": [{"type": "Mover"}, {"type": "Mover", "count": -1}]}]})",
+       "/objects/1/components/1/count: a count of 0 or more"},
   };
   for (const Case& c : cases) {
     const auto objectsBefore = world().AllObjects().size();

@@ -92,6 +92,19 @@ TEST_F(GameActionsTest, DataCallbacksGetTheirDataAndMissingCallbacksEndQuietly) 
   EXPECT_FALSE(log.ContainsError(""));
 }
 
+// A predicate too large for the callable's inline buffer lives on the heap;
+// the wait must own exactly one copy of it.
+TEST_F(GameActionsTest, LargePredicatesAreWaitedOnAndFreedOnce) {
+  const std::string name(64, 'x');
+  int polls = 0;
+  bool done = false;
+  const engine::RoutineHandle h = CoroutineHolder::HoldCoroutine(GameActions::WaitUntil(
+      [name, &polls, copy = name] { return ++polls > 2 && name == copy; }, [&] { done = true; }));
+  Step(4);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(h.IsRunning());
+}
+
 TEST(GameActionsIsNull, DefaultValuesAndDeadHandles) {
   tumbo_test::TempDir dir;
   auto world = std::make_unique<engine::World>(engine::WorldSettings{.contentRoot = dir.path()});
