@@ -31,6 +31,12 @@ LEVEL_PAUSE = (1088, 672)
 # The first frame of Level1 in the playthrough: the tap on its entry at 300,
 # the curtain closes and the level loads at the end of frame 349.
 PLAYTHROUGH_LEVEL1 = 350
+# Level1's pastry rolls into the slot machine at its frame 1149; the camera
+# flies in and the wheel spins by itself for 2 s. The slot machine scene's
+# recording pulls the lever at its frame 360, steps up, down, down and lets
+# the pastry go: replayed here from Level1's frame 1389.
+LEVEL1_LEVER = 1389
+SLOT_SPIN_LEVER = 360
 
 
 class Recording:
@@ -82,11 +88,12 @@ class Recording:
 
 
 def playthrough():
-    """Menu, level select, Level1 to its end, back in the menu."""
+    """Menu, level select, Level1 through the slot machine to its end, back in the menu."""
     r = Recording()
     r.tap(60, MENU_PLAY)
     r.tap(300, LEVEL_1)
     r.replay("level1_end.json", PLAYTHROUGH_LEVEL1)
+    r.replay("slot_spin.json", PLAYTHROUGH_LEVEL1 + LEVEL1_LEVER - SLOT_SPIN_LEVER)
     r.write("game_playthrough.json")
 
 
