@@ -51,9 +51,13 @@ std::unique_ptr<engine::World> MakeLevel(int areas) {
   return world;
 }
 
+// Out of line so that instruction counters can select the timed frames
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(engine::World& world) { world.Frame(kStep); }
+
 void StepLevel(benchmark::State& state, int areas) {
   std::unique_ptr<engine::World> world = MakeLevel(areas);
-  for (auto _ : state) world->Frame(kStep);
+  for (auto _ : state) TimedFrame(*world);
 }
 
 void BM_TriggerAreas1000(benchmark::State& state) { StepLevel(state, 1000); }

@@ -3,6 +3,7 @@
 /// engine/physics includes this header.
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -106,6 +107,39 @@ class FilteringDispatcher : public btCollisionDispatcher {
   const CollisionMatrix* _layers;
 };
 
+/// Bullet's world, with the bounding boxes of only the bodies refreshed by the
+/// step (those awake). Every other collision object (static colliders,
+/// triggers, colliders that follow a body) gets its box from `PhysicsScene`
+/// when it is added or moved, so resting ones cost the step nothing and stay
+/// in the broadphase's tree of objects at rest.
+///
+/// The per-object passes of Bullet's step (boxes, kinematic states, island
+/// tags) run over those bodies only, in the order of Bullet's object array,
+/// so they do what Bullet's passes over every object do. Static and
+/// kinematic objects keep the island tag and companion of an object that
+/// joins no island, given when they are added.
+class SceneWorld : public btDiscreteDynamicsWorld {
+ public:
+  SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+             btCollisionConfiguration* config);
+  void updateAabbs() override;
+  void saveKinematicState(btScalar step) override;
+  /// The bodies that may move, in the order of the object array.
+  [[nodiscard]] const std::vector<btRigidBody*>& Bodies();
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+
+ private:
+  /// Counts the additions and removals, which may reorder the object array.
+  uint64_t _changes = 0;
+  /// `_changes` when `_bodies` was sorted.
+  uint64_t _sortedAt = ~uint64_t{0};
+  /// The bodies that may move, in the order of the object array.
+  std::vector<btRigidBody*> _bodies;
+};
+
 /// One touching pair gathered after a step.
 struct TouchRecord {
   ColliderPair pair;
@@ -113,7 +147,9 @@ struct TouchRecord {
   bool carried = false;
   BodyId bodyA;
   BodyId bodyB;
-  std::vector<ContactPoint> contacts;
+  /// Its points: `count` of `Impl::contacts` from `first`.
+  uint32_t first = 0;
+  uint32_t count = 0;
   Vector3 relativeVelocity{0, 0, 0};
   Vector3 impulse{0, 0, 0};
 };
@@ -126,7 +162,7 @@ struct PhysicsScene::Impl {
   FilteringDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  SceneWorld world;
 
   std::map<uint32_t, std::unique_ptr<BodyRecord>> bodies;
   /// The bodies in id order.
@@ -138,6 +174,19 @@ struct PhysicsScene::Impl {
   uint32_t nextCollider = 1;
   TriggerTracker tracker;
   std::vector<TouchRecord> lastTouches;
+  /// The points of `lastTouches`, each record's together.
+  std::vector<ContactPoint> contacts;
+  // Storage reused by every step, so that a step at rest allocates nothing.
+  std::vector<TouchRecord> touches;
+  std::vector<TouchRecord> sortedTouches;
+  std::vector<ContactPoint> gathered;
+  std::vector<uint32_t> gatheredOwners;
+  std::vector<uint32_t> gatheredInto;
+  std::vector<std::pair<ColliderPair, uint32_t>> keys;
+  std::vector<ColliderPair> quiet;
+  std::vector<PairTransition> transitions;
+  /// Point lists of past events, kept for the next events.
+  std::vector<std::vector<ContactPoint>> spareContacts;
 
   [[nodiscard]] BodyRecord* Body(BodyId id) const;
   [[nodiscard]] ColliderRecord* Collider(ColliderId id) const;
@@ -154,11 +203,11 @@ struct PhysicsScene::Impl {
   /// The collider behind a contact side: the object's own collider, or the
   /// body child at `childIndex`.
   [[nodiscard]] ColliderRecord* Resolve(const btCollisionObject* object, int childIndex) const;
-  /// The pairs touching after a step, sorted, from the manifolds of objects
-  /// that were awake in it; the pairs of objects that slept through it (or
-  /// are static) are moved over from `previous` and listed in `quiet`.
-  void GatherTouches(std::vector<TouchRecord>& previous, std::vector<TouchRecord>& touches,
-                     std::vector<ColliderPair>& quiet) const;
+  /// The pairs touching after a step into `touches` (their points into
+  /// `contacts`), sorted, from the manifolds of objects that were awake in
+  /// it; the pairs of objects that slept through it (or are static) are moved
+  /// over from `lastTouches`, without points, and listed in `quiet`.
+  void GatherTouches();
   /// Slept through the last step, or static.
   [[nodiscard]] static bool Idle(const btCollisionObject* object);
   /// Half the extent of the query space from `origin`: long enough to leave

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_components.hpp"
 
+#include <cstring>
+
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/game_object.hpp"
@@ -18,27 +20,49 @@ namespace {
 
 PhysicsWorld* SystemOf(const Component& c) { return c.gameObject().world().GetSystem<PhysicsWorld>(); }
 
-bool SameShape(const ColliderDef& a, const ColliderDef& b) {
+bool SameShapeFields(const ColliderDef& a, const ColliderDef& b) {
   return a.shape == b.shape && a.center == b.center && a.size == b.size && a.radius == b.radius &&
          a.height == b.height && a.direction == b.direction && a.convex == b.convex &&
-         a.isTrigger == b.isTrigger && a.material == b.material && a.layer == b.layer && a.body == b.body &&
-         a.enabled == b.enabled && a.vertices == b.vertices && a.indices == b.indices;
+         a.vertices == b.vertices && a.indices == b.indices;
 }
 
-void PrimitiveMesh(const std::string& name, std::vector<Vector3>& vertices, std::vector<uint32_t>& indices) {
-  if (name == "Cube") {
-    for (int i = 0; i < 8; ++i)
-      vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
-    indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-               2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-  } else if (name == "Quad") {
-    vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
-    indices = {0, 1, 2, 0, 2, 3};
-  } else if (name == "Plane") {
-    vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
-    indices = {0, 1, 2, 0, 2, 3};
-  }
+bool SameShape(const ColliderDef& a, const ColliderDef& b) {
+  return SameShapeFields(a, b) && a.isTrigger == b.isTrigger && a.material == b.material &&
+         a.layer == b.layer && a.body == b.body && a.enabled == b.enabled;
 }
+
+struct Primitive {
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> indices;
+};
+
+// The meshes `MeshCollider::mesh` names; empty for other names.
+const Primitive& PrimitiveMesh(const std::string& name) {
+  static const Primitive cube = [] {
+    Primitive p;
+    for (int i = 0; i < 8; ++i)
+      p.vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    p.indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    return p;
+  }();
+  static const Primitive quad{{{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}},
+                              {0, 1, 2, 0, 2, 3}};
+  static const Primitive plane{{{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}};
+  static const Primitive none;
+  if (name == "Cube") return cube;
+  if (name == "Quad") return quad;
+  if (name == "Plane") return plane;
+  return none;
+}
+
+// Bit for bit: a NaN applied once is not applied again every step.
+template <class T>
+bool Differ(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) != 0;
+}
+
+uint32_t MeshIndex(int i) { return i < 0 ? UINT32_MAX : static_cast<uint32_t>(i); }
 
 }  // namespace
 
@@ -85,6 +109,26 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
   if (_world != nullptr) _world->RemoveBody(*this);
+}
+
+bool Rigidbody::Changed() const {
+  const BodyDef& a = _applied;
+  return gameObject().transform().version() != _transformVersion ||
+         (isKinematic ? BodyType::Kinematic : BodyType::Dynamic) != a.type || Differ(mass, a.mass) ||
+         Differ(drag, a.drag) || Differ(angularDrag, a.angularDrag) ||
+         Differ(maxAngularVelocity, a.maxAngularVelocity) || useGravity != a.useGravity ||
+         constraints != a.constraints || collisionDetectionMode != a.collisionDetectionMode ||
+         gameObject().layer != a.layer;
+}
+
+void Rigidbody::ApplyChanged(std::span<Rigidbody* const> list) {
+  for (Rigidbody* b : list) {
+    if (b->Changed()) b->Apply();
+  }
+}
+
+Rigidbody::~Rigidbody() {
+  if (_world != nullptr) _world->Unlist(*this);
 }
 
 BodyId Rigidbody::Apply() {
@@ -245,6 +289,41 @@ void Collider::OnDisable() {
   if (_world != nullptr) _world->RemoveCollider(*this);
 }
 
+bool Collider::Changed(const Watch& watch) const {
+  return watch.transform->version() != _transformVersion || watch.object->layer != _applied.layer ||
+         isTrigger != _applied.isTrigger || Differ(material, _applied.material) || ShapeChanged(_applied);
+}
+
+void Collider::ApplyChanged(std::span<Collider* const> list, std::span<const Watch> watches) {
+  // The collider, its object and its transform lie apart in memory: ask for
+  // those of a later collider ahead.
+  constexpr size_t kAhead = 8;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const Collider* c = list[i + kAhead];
+      __builtin_prefetch(c);
+      __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+      __builtin_prefetch(reinterpret_cast<const char*>(c) + 128);
+      __builtin_prefetch(reinterpret_cast<const char*>(c) + 192);
+      __builtin_prefetch(&watches[i + kAhead].object->layer);
+      // `version()` sits at the end of the transform.
+      __builtin_prefetch(reinterpret_cast<const char*>(watches[i + kAhead].transform + 1) - sizeof(uint64_t));
+    }
+    if (list[i]->Changed(watches[i])) list[i]->Apply();
+  }
+}
+
+Collider::~Collider() {
+  if (_world != nullptr) _world->Unlist(*this);
+}
+
+bool Collider::ShapeChanged(const ColliderDef& applied) const {
+  ColliderDef def;
+  Shape(def);
+  return !SameShapeFields(def, applied);
+}
+
 ColliderId Collider::Apply() {
   if (_world == nullptr || !_collider) return {};
   const ColliderDef next = Definition();
@@ -254,6 +333,7 @@ ColliderId Collider::Apply() {
     _world->scene().SetColliderPose(_collider, next.position, next.rotation, next.scale);
   }
   _applied = next;
+  _transformVersion = transform().version();
   return _collider;
 }
 
@@ -272,6 +352,11 @@ void BoxCollider::Describe(Fields<BoxCollider>& f) {
   f.Add("center", &BoxCollider::center).Add("size", &BoxCollider::size);
 }
 
+// Shape fields compare bit for bit, like the material.
+bool BoxCollider::ShapeChanged(const ColliderDef& applied) const {
+  return Differ(center, applied.center) || Differ(size, applied.size);
+}
+
 void BoxCollider::Shape(ColliderDef& def) const {
   def.shape = ShapeType::Box;
   def.center = center;
@@ -281,6 +366,10 @@ void BoxCollider::Shape(ColliderDef& def) const {
 void SphereCollider::Describe(Fields<SphereCollider>& f) {
   f.Inherit<Collider>();
   f.Add("center", &SphereCollider::center).Add("radius", &SphereCollider::radius);
+}
+
+bool SphereCollider::ShapeChanged(const ColliderDef& applied) const {
+  return Differ(center, applied.center) || Differ(radius, applied.radius);
 }
 
 void SphereCollider::Shape(ColliderDef& def) const {
@@ -295,6 +384,11 @@ void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
       .Add("radius", &CapsuleCollider::radius)
       .Add("height", &CapsuleCollider::height)
       .Add("direction", &CapsuleCollider::direction);
+}
+
+bool CapsuleCollider::ShapeChanged(const ColliderDef& applied) const {
+  return Differ(center, applied.center) || Differ(radius, applied.radius) || Differ(height, applied.height) ||
+         direction != applied.direction;
 }
 
 void CapsuleCollider::Shape(ColliderDef& def) const {
@@ -313,15 +407,35 @@ void MeshCollider::Describe(Fields<MeshCollider>& f) {
       .Add("indices", &MeshCollider::indices);
 }
 
+bool MeshCollider::ShapeChanged(const ColliderDef& applied) const {
+  if (convex != applied.convex) return true;
+  if (vertices.empty()) {
+    // The primitives hold no NaN: a value compare is the bitwise one.
+    const Primitive& p = PrimitiveMesh(mesh);
+    return applied.vertices != p.vertices || applied.indices != p.indices;
+  }
+  if (vertices.size() != applied.vertices.size() || indices.size() != applied.indices.size() ||
+      std::memcmp(vertices.data(), applied.vertices.data(), vertices.size() * sizeof(Vector3)) != 0) {
+    return true;
+  }
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (MeshIndex(indices[i]) != applied.indices[i]) return true;
+  }
+  return false;
+}
+
 void MeshCollider::Shape(ColliderDef& def) const {
   def.shape = ShapeType::Mesh;
   def.convex = convex;
   if (vertices.empty()) {
-    PrimitiveMesh(mesh, def.vertices, def.indices);
+    const Primitive& p = PrimitiveMesh(mesh);
+    def.vertices = p.vertices;
+    def.indices = p.indices;
     return;
   }
   def.vertices = vertices;
-  for (int i : indices) def.indices.push_back(i < 0 ? UINT32_MAX : static_cast<uint32_t>(i));
+  def.indices.reserve(indices.size());
+  for (int i : indices) def.indices.push_back(MeshIndex(i));
 }
 
 }  // namespace engine

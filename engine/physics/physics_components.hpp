@@ -5,8 +5,16 @@
 /// Fields named as scene files name them are plain members; the physics world
 /// applies them to the simulation before every physics step, and every method
 /// of these components applies them first, so `rb.isKinematic = false;
-/// rb.SetVelocity(v);` works in that order. A component reaches the simulation
-/// from `OnEnable` to `OnDisable`; a collider with no `Rigidbody` on its object
+/// rb.SetVelocity(v);` works in that order. Before a step a component is
+/// applied only when it changed since it was last applied: its transform's
+/// `version()` moved (its own pose, scale or parent, or an ancestor's), one
+/// of its fields or its object's `layer` differs from the applied value, or
+/// a `Rigidbody` it moves with came or went (that applies it at once). The
+/// test compares the fields in place, bit for bit (a NaN applied once is not
+/// applied again), without building a definition, so an unchanged collider
+/// costs the step one comparison; a changed one is rebuilt in the simulation
+/// only for what differs. A component reaches the simulation from `OnEnable`
+/// to `OnDisable`; a collider with no `Rigidbody` on its object
 /// or a parent is static. Transforms are read before every step: a kinematic
 /// body moves to its transform's pose during the step (carrying what rests on
 /// it), a dynamic body is teleported when its transform was moved by code, and
@@ -14,6 +22,7 @@
 /// and kinematic bodies moved by `MovePosition` or `MoveRotation`, write their
 /// pose back to their transforms.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,6 +131,7 @@ class Rigidbody : public Component {
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
   static void Describe(Fields<Rigidbody>& f);
+  ~Rigidbody() override;
 
   [[nodiscard]] Vector3 velocity();
   void SetVelocity(Vector3 velocity);
@@ -158,6 +168,10 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   [[nodiscard]] BodyDef Definition() const;
+  /// Whether `Apply` has something to apply (see the top of this file).
+  [[nodiscard]] bool Changed() const;
+  /// Applies the changed bodies of `list`.
+  static void ApplyChanged(std::span<Rigidbody* const> list);
   BodyId _body;
   BodyDef _applied;
   uint64_t _transformVersion = 0;
@@ -173,6 +187,7 @@ class Collider : public Component {
   PhysicMaterial material;
 
   static void Describe(Fields<Collider>& f);
+  ~Collider() override;
 
   /// The body this collider moves with: the first `Rigidbody` on its object
   /// or a parent; none for a static collider.
@@ -192,12 +207,28 @@ class Collider : public Component {
  protected:
   /// Fills the shape part of the definition.
   virtual void Shape(ColliderDef& def) const = 0;
+  /// Whether the shape fields differ from those of `applied`. The default
+  /// compares a definition filled by `Shape`; colliders override it to
+  /// compare their fields in place.
+  [[nodiscard]] virtual bool ShapeChanged(const ColliderDef& applied) const;
 
  private:
   friend class PhysicsWorld;
   [[nodiscard]] ColliderDef Definition() const;
+  /// What the change test reads besides the collider, listed beside it so
+  /// that the reads need not wait for one another.
+  struct Watch {
+    const GameObject* object = nullptr;
+    const Transform* transform = nullptr;
+  };
+  /// Whether `Apply` has something to apply (see the top of this file).
+  [[nodiscard]] bool Changed(const Watch& watch) const;
+  /// Applies the changed colliders of `list`; `watches` are theirs.
+  static void ApplyChanged(std::span<Collider* const> list, std::span<const Watch> watches);
   ColliderId _collider;
   ColliderDef _applied;
+  /// `transform().version()` when last applied.
+  uint64_t _transformVersion = 0;
   PhysicsWorld* _world = nullptr;
   /// The last `attachedRigidbody()`: while it is on this collider's own
   /// object it is still the answer, found without a search.
@@ -212,6 +243,7 @@ class BoxCollider : public Collider {
 
  protected:
   void Shape(ColliderDef& def) const override;
+  [[nodiscard]] bool ShapeChanged(const ColliderDef& applied) const override;
 };
 
 class SphereCollider : public Collider {
@@ -222,6 +254,7 @@ class SphereCollider : public Collider {
 
  protected:
   void Shape(ColliderDef& def) const override;
+  [[nodiscard]] bool ShapeChanged(const ColliderDef& applied) const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -235,6 +268,7 @@ class CapsuleCollider : public Collider {
 
  protected:
   void Shape(ColliderDef& def) const override;
+  [[nodiscard]] bool ShapeChanged(const ColliderDef& applied) const override;
 };
 
 /// A triangle mesh, or its convex hull with `convex` (always when it belongs
@@ -251,6 +285,7 @@ class MeshCollider : public Collider {
 
  protected:
   void Shape(ColliderDef& def) const override;
+  [[nodiscard]] bool ShapeChanged(const ColliderDef& applied) const override;
 };
 
 }  // namespace engine

@@ -330,7 +330,7 @@ std::vector<ColliderId> Overlap(const PhysicsScene::Impl& impl, btConvexShape& s
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);
   OverlapCollector collector(impl, query, &probe);
-  const_cast<btDiscreteDynamicsWorld&>(impl.world).contactTest(&probe, collector);
+  const_cast<SceneWorld&>(impl.world).contactTest(&probe, collector);
   std::vector<ColliderId> found = std::move(collector.found);
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());

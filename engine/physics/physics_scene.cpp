@@ -117,6 +117,113 @@ void HashVector(uint64_t& hash, const btVector3& v) {
 
 }  // namespace
 
+namespace {
+
+// Bullet's island passes over the bodies only; the rest of the objects hold
+// what those passes would give them (`Outside`).
+class SceneIslands : public btSimulationIslandManager {
+ public:
+  explicit SceneIslands(SceneWorld& world) : _world(world) {}
+
+  static void Outside(btCollisionObject& object) {
+    object.setIslandTag(-1);
+    object.setCompanionId(-2);
+    object.setHitFraction(1);
+  }
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btRigidBody* b : _world.Bodies()) {
+      if (!b->isStaticOrKinematicObject()) b->setIslandTag(index++);
+      b->setCompanionId(-1);
+      b->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btRigidBody* b : _world.Bodies()) {
+      if (b->isStaticOrKinematicObject()) {
+        b->setIslandTag(-1);
+        b->setCompanionId(-2);
+        continue;
+      }
+      b->setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = b->getWorldArrayIndex();
+      b->setCompanionId(-1);
+      ++index;
+    }
+  }
+
+ private:
+  SceneWorld& _world;
+};
+
+}  // namespace
+
+SceneWorld::SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                       btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // Freed by Bullet's destructor the way it frees its own.
+  if (m_ownsIslandManager) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+  }
+  m_islandManager = new (btAlignedAlloc(sizeof(SceneIslands), 16)) SceneIslands(*this);
+  m_ownsIslandManager = true;
+}
+
+const std::vector<btRigidBody*>& SceneWorld::Bodies() {
+  if (_sortedAt != _changes) {
+    _sortedAt = _changes;
+    _bodies.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) _bodies.push_back(m_nonStaticRigidBodies[i]);
+    std::sort(_bodies.begin(), _bodies.end(), [](const btRigidBody* a, const btRigidBody* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+  }
+  return _bodies;
+}
+
+void SceneWorld::saveKinematicState(btScalar step) {
+  for (btRigidBody* body : Bodies()) {
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(step);
+  }
+}
+
+void SceneWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  ++_changes;
+  SceneIslands::Outside(*body);
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void SceneWorld::removeRigidBody(btRigidBody* body) {
+  ++_changes;
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void SceneWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  ++_changes;
+  SceneIslands::Outside(*object);
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
+void SceneWorld::removeCollisionObject(btCollisionObject* object) {
+  ++_changes;
+  btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void SceneWorld::updateAabbs() {
+  // In the order of Bullet's own pass (the world's object array, which
+  // removals reorder), so the broadphase finds new pairs in the same order.
+  for (btRigidBody* body : Bodies()) {
+    if (body->isActive()) updateSingleAabb(body);
+  }
+}
+
 bool FilteringDispatcher::Pairs(const btCollisionObject* a, const btCollisionObject* b) const {
   const ObjectOwner* oa = OwnerOf(a);
   const ObjectOwner* ob = OwnerOf(b);
@@ -141,7 +248,6 @@ PhysicsScene::Impl::Impl(const CollisionMatrix* layers)
   gContactAddedCallback = OnContactAdded;
   world.setInternalTickCallback(BeforeTick, this, true);
   world.setGravity(btVector3(0, -9.81f, 0));
-  world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsScene::Impl::~Impl() {
@@ -400,11 +506,15 @@ bool PhysicsScene::Impl::Idle(const btCollisionObject* object) {
   return owner == nullptr || owner->body == nullptr || !owner->body->awakeBefore;
 }
 
-void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::vector<TouchRecord>& touches,
-                                       std::vector<ColliderPair>& quiet) const {
+void PhysicsScene::Impl::GatherTouches() {
+  std::vector<TouchRecord>& previous = lastTouches;
   touches.clear();
   quiet.clear();
-  btCollisionDispatcher& d = const_cast<FilteringDispatcher&>(dispatcher);
+  // Points in manifold order, each with the index of its record.
+  gathered.clear();
+  std::vector<uint32_t>& owners = gatheredOwners;
+  owners.clear();
+  btCollisionDispatcher& d = dispatcher;
   const int manifolds = d.getNumManifolds();
   touches.reserve(manifolds);
   for (int m = 0; m < manifolds; ++m) {
@@ -461,8 +571,9 @@ void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::
                                    [](const TouchRecord& t, const ColliderPair& x) { return t.pair < x; });
         if (it == previous.end() || it->pair != pair || it->carried) continue;
         it->carried = true;
-        touches.push_back(std::move(*it));
+        touches.push_back(*it);
         touches.back().carried = false;
+        touches.back().count = 0;
         quiet.push_back(pair);
         continue;
       }
@@ -481,7 +592,7 @@ void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::
       // Bullet's normal lies on object 1 and points towards object 0.
       const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
       const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
-      if (touch->contacts.empty()) {
+      if (touch->count == 0) {
         // The points were found before the tick moved the bodies, so they
         // pair with the velocities and centres of that moment.
         auto velocityAt = [&](const Side& s) {
@@ -489,31 +600,46 @@ void PhysicsScene::Impl::GatherTouches(std::vector<TouchRecord>& previous, std::
           return s.record->linearBefore + s.record->angularBefore.cross(at - s.record->centerBefore);
         };
         touch->relativeVelocity = FromBt(velocityAt(a) - velocityAt(b));
-        touch->contacts.reserve(manifold->getNumContacts());
       }
-      touch->contacts.push_back({FromBt(at), FromBt(normal), point.getDistance(), point.getAppliedImpulse()});
+      ++touch->count;
+      gathered.push_back({FromBt(at), FromBt(normal), point.getDistance(), point.getAppliedImpulse()});
+      owners.push_back(static_cast<uint32_t>(touch - touches.data()));
       touch->impulse += FromBt(normal * point.getAppliedImpulse());
     }
   }
   // Sorted by pair, then manifold order; one pair over several manifolds
-  // (children of compounds) makes one record.
-  std::vector<std::pair<ColliderPair, uint32_t>> keys(touches.size());
+  // (children of compounds) makes one record, its points in manifold order.
+  keys.resize(touches.size());
   for (size_t i = 0; i < touches.size(); ++i) keys[i] = {touches[i].pair, static_cast<uint32_t>(i)};
   std::sort(keys.begin(), keys.end());
-  std::vector<TouchRecord> sorted;
-  sorted.reserve(touches.size());
+  sortedTouches.clear();
+  // `into[i]`: the sorted record that record i joins.
+  std::vector<uint32_t>& into = gatheredInto;
+  into.resize(touches.size());
   for (const auto& [pair, i] : keys) {
-    TouchRecord& from = touches[i];
-    if (!sorted.empty() && sorted.back().pair == pair) {
-      TouchRecord& into = sorted.back();
-      if (into.contacts.empty()) into.relativeVelocity = from.relativeVelocity;
-      into.contacts.insert(into.contacts.end(), from.contacts.begin(), from.contacts.end());
-      into.impulse += from.impulse;
+    const TouchRecord& from = touches[i];
+    if (!sortedTouches.empty() && sortedTouches.back().pair == pair) {
+      TouchRecord& joined = sortedTouches.back();
+      if (joined.count == 0) joined.relativeVelocity = from.relativeVelocity;
+      joined.count += from.count;
+      joined.impulse += from.impulse;
     } else {
-      sorted.push_back(std::move(from));
+      sortedTouches.push_back(from);
     }
+    into[i] = static_cast<uint32_t>(sortedTouches.size() - 1);
   }
-  touches = std::move(sorted);
+  uint32_t next = 0;
+  for (TouchRecord& t : sortedTouches) {
+    t.first = next;
+    next += t.count;
+    t.count = 0;
+  }
+  contacts.resize(gathered.size());
+  for (size_t p = 0; p < gathered.size(); ++p) {
+    TouchRecord& t = sortedTouches[into[owners[p]]];
+    contacts[t.first + t.count++] = gathered[p];
+  }
+  std::swap(touches, sortedTouches);
   std::sort(quiet.begin(), quiet.end());
 }
 
@@ -980,6 +1106,9 @@ bool PhysicsScene::IsSleeping(BodyId id) const {
 }
 
 void PhysicsScene::Step(float step) {
+  for (PhysicsEvent& e : _events) {
+    if (e.contacts.capacity() > 0) _impl->spareContacts.push_back(std::move(e.contacts));
+  }
   _events.clear();
   if (!(step > 0)) return;
   // Drag, the angular speed limit and angular accelerations act before
@@ -1012,38 +1141,46 @@ void PhysicsScene::Step(float step) {
   }
   ++_stepCount;
 
-  std::vector<TouchRecord> touches;
-  std::vector<ColliderPair> quiet;
-  _impl->GatherTouches(_impl->lastTouches, touches, quiet);
-  std::vector<ColliderPair> pairs;
-  pairs.reserve(touches.size());
-  for (const TouchRecord& t : touches) pairs.push_back(t.pair);
-  std::vector<PairTransition> transitions;
-  _impl->tracker.Update(std::move(pairs), transitions, quiet);
+  Impl& impl = *_impl;
+  impl.GatherTouches();
+  std::vector<ColliderPair> pairs = impl.tracker.TakeStorage();
+  pairs.reserve(impl.touches.size());
+  for (const TouchRecord& t : impl.touches) pairs.push_back(t.pair);
+  impl.transitions.clear();
+  impl.tracker.Update(std::move(pairs), impl.transitions, impl.quiet);
   auto find = [](std::vector<TouchRecord>& list, const ColliderPair& pair) -> TouchRecord* {
     auto it = std::lower_bound(list.begin(), list.end(), pair,
                                [](const TouchRecord& t, const ColliderPair& p) { return t.pair < p; });
     return it != list.end() && it->pair == pair ? &*it : nullptr;
   };
-  _events.reserve(transitions.size());
-  for (const PairTransition& t : transitions) {
+  _events.reserve(impl.transitions.size());
+  for (const PairTransition& t : impl.transitions) {
     PhysicsEvent& event = _events.emplace_back();
     event.phase = t.phase;
     event.pair = t.pair;
-    TouchRecord* touch = find(t.phase == ContactPhase::Exit ? _impl->lastTouches : touches, t.pair);
+    TouchRecord* touch = find(t.phase == ContactPhase::Exit ? impl.lastTouches : impl.touches, t.pair);
     if (touch != nullptr) {
       event.bodyA = touch->bodyA;
       event.bodyB = touch->bodyB;
+      // Exits carry no points.
       if (t.phase != ContactPhase::Exit) {
-        // Kept records need no points: exits carry none, and a pair is read
-        // again before it next stays.
-        event.contacts = std::move(touch->contacts);
+        if (touch->count > 0) {
+          if (!impl.spareContacts.empty()) {
+            event.contacts = std::move(impl.spareContacts.back());
+            impl.spareContacts.pop_back();
+          }
+          // At least a manifold's worth, so that lists passed from pair to
+          // pair rarely need to grow again.
+          event.contacts.reserve(std::max<size_t>(touch->count, 4));
+          const auto from = impl.contacts.begin() + touch->first;
+          event.contacts.assign(from, from + touch->count);
+        }
         event.relativeVelocity = touch->relativeVelocity;
         event.impulse = touch->impulse;
       }
     }
   }
-  _impl->lastTouches = std::move(touches);
+  std::swap(impl.lastTouches, impl.touches);
 }
 
 std::span<const BodyPose> PhysicsScene::MovedBodies() const { return _impl->moved; }

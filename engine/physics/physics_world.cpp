@@ -14,12 +14,8 @@ TUMBO_WORLD_SYSTEM(engine::PhysicsWorld, 200);
 PhysicsWorld::PhysicsWorld(World& world) : _world(world) {}
 
 PhysicsWorld::~PhysicsWorld() {
-  for (const Handle<Collider>& h : _colliderList) {
-    if (Collider* c = h.Get()) c->_world = nullptr, c->_collider = {};
-  }
-  for (const Handle<Rigidbody>& h : _bodyList) {
-    if (Rigidbody* b = h.Get()) b->_world = nullptr, b->_body = {};
-  }
+  for (Collider* c : _colliderList) c->_world = nullptr, c->_collider = {};
+  for (Rigidbody* b : _bodyList) b->_world = nullptr, b->_body = {};
 }
 
 Collider* PhysicsWorld::ColliderOf(ColliderId id) const {
@@ -62,7 +58,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
   _scene.DestroyBody(body._body);
   _removed = true;
   _bodies.erase(body._body.value);
-  std::erase(_bodyList, Handle<Rigidbody>(&body));
+  std::erase(_bodyList, &body);
   body._body = {};
   body._world = nullptr;
   for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
@@ -77,9 +73,11 @@ ColliderId PhysicsWorld::AddCollider(Collider& collider) {
     AddBody(*rb);
   }
   collider._applied = collider.Definition();
+  collider._transformVersion = collider.transform().version();
   collider._collider = _scene.CreateCollider(collider._applied);
   _colliders[collider._collider.value] = &collider;
   _colliderList.push_back(&collider);
+  _colliderWatches.push_back({&collider.gameObject(), &collider.transform()});
   return collider._collider;
 }
 
@@ -89,7 +87,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (collider.IsDestroying() || collider.gameObject().IsDestroying()) ExitNow(id);
   _scene.DestroyCollider(id);
   _removed = true;
-  std::erase(_colliderList, Handle<Collider>(&collider));
+  EraseCollider(collider);
   collider._collider = {};
   collider._world = nullptr;
 }
@@ -98,6 +96,23 @@ void PhysicsWorld::QueueMove(Rigidbody& body) {
   if (body._moveQueued) return;
   body._moveQueued = true;
   _moves.push_back(&body);
+}
+
+void PhysicsWorld::EraseCollider(Collider& collider) {
+  auto it = std::find(_colliderList.begin(), _colliderList.end(), &collider);
+  if (it == _colliderList.end()) return;
+  _colliderWatches.erase(_colliderWatches.begin() + (it - _colliderList.begin()));
+  _colliderList.erase(it);
+}
+
+void PhysicsWorld::Unlist(Rigidbody& body) {
+  std::erase(_bodyList, &body);
+  _removed = true;
+}
+
+void PhysicsWorld::Unlist(Collider& collider) {
+  EraseCollider(collider);
+  _removed = true;
 }
 
 void PhysicsWorld::ExitNow(ColliderId id) {
@@ -114,20 +129,8 @@ void PhysicsWorld::ExitNow(ColliderId id) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  // One pass each, dropping deleted components on the way: applying changes
-  // only the simulation, never these lists.
-  auto apply = [](auto& list) {
-    size_t kept = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-      auto* component = list[i].Get();
-      if (component == nullptr) continue;
-      component->Apply();
-      list[kept++] = list[i];
-    }
-    list.resize(kept);
-  };
-  apply(_bodyList);
-  apply(_colliderList);
+  Rigidbody::ApplyChanged(_bodyList);
+  Collider::ApplyChanged(_colliderList, _colliderWatches);
 }
 
 void PhysicsWorld::FixedStep(World& world, float step) {
@@ -184,9 +187,12 @@ void PhysicsWorld::Gather() {
 }
 
 void PhysicsWorld::AfterFixedStep(World& world) {
-  const std::vector<Pending> pending = std::move(_pending);
-  _pending.clear();
+  // The list being delivered swaps storage with the next step's.
+  std::vector<Pending> pending = std::move(_delivering);
+  pending.swap(_pending);
   for (const Pending& p : pending) Deliver(p);
+  pending.clear();
+  _delivering = std::move(pending);
 }
 
 void PhysicsWorld::Deliver(const Pending& p) const {
@@ -221,6 +227,8 @@ void PhysicsWorld::Deliver(const Pending& p) const {
       p.event >= 0 && p.step == _scene.StepCount() && p.event < static_cast<int>(events.size());
   const PhysicsEvent& event = current ? events[p.event] : kNoContacts;
   Collision collision;
+  // The point list of the last delivery, reused.
+  collision.contacts = std::move(_contactStorage);
   for (const Side& side : sides) {
     Collider* self = colliders[side.self];
     Collider* other = colliders[side.other];
@@ -264,6 +272,8 @@ void PhysicsWorld::Deliver(const Pending& p) const {
       }
     }
   }
+  collision.contacts.clear();
+  _contactStorage = std::move(collision.contacts);
 }
 
 }  // namespace engine

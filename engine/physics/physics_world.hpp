@@ -22,7 +22,10 @@
 ///
 /// Queries see the colliders as the last step placed them, plus colliders
 /// enabled or disabled since; `SyncTransforms` applies every field and
-/// transform change at once.
+/// transform change at once. Step 1 and `SyncTransforms` apply only the
+/// bodies and colliders that changed (see physics_components.hpp), so a
+/// scene of resting colliders costs the step nothing per collider beyond
+/// that test.
 
 #include <memory>
 #include <unordered_map>
@@ -62,6 +65,9 @@ class PhysicsWorld : public WorldSystem {
   void RemoveCollider(Collider& collider);
   /// Writes the body's pose to its transform after the next step.
   void QueueMove(Rigidbody& body);
+  /// Drops a component that is deleted while still in the simulation.
+  void Unlist(Rigidbody& body);
+  void Unlist(Collider& collider);
 
  private:
   struct Entry {
@@ -81,14 +87,23 @@ class PhysicsWorld : public WorldSystem {
   void Deliver(const Pending& p) const;
   void Gather();
   void ExitNow(ColliderId id);
+  void EraseCollider(Collider& collider);
 
   World& _world;
   PhysicsScene _scene;
   std::unordered_map<uint32_t, Handle<Collider>> _colliders;
   std::unordered_map<uint32_t, Handle<Rigidbody>> _bodies;
-  std::vector<Handle<Rigidbody>> _bodyList;
-  std::vector<Handle<Collider>> _colliderList;
+  /// The components in the simulation, in the order they came (their
+  /// destructors take them out should they be deleted while listed).
+  std::vector<Rigidbody*> _bodyList;
+  std::vector<Collider*> _colliderList;
+  /// What the change test of each of `_colliderList` reads, at the same places.
+  std::vector<Collider::Watch> _colliderWatches;
   std::vector<Pending> _pending;
+  /// Storage of the list `AfterFixedStep` delivered last.
+  std::vector<Pending> _delivering;
+  /// Storage of the contact list `Deliver` filled last.
+  mutable std::vector<CollisionContact> _contactStorage;
   /// Bodies to write back after the next step besides the moved dynamic ones.
   std::vector<Handle<Rigidbody>> _moves;
   /// A body or collider left since the maps were last pruned.

@@ -23,9 +23,8 @@ void TriggerTracker::Update(std::vector<ColliderPair> touching, std::vector<Pair
   if (!std::is_sorted(touching.begin(), touching.end())) std::sort(touching.begin(), touching.end());
   touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
 
-  std::vector<PairTransition> step;
-  step.reserve(touching.size() + _touching.size() + _forgotten.size());
-  for (const ColliderPair& pair : _forgotten) step.push_back({ContactPhase::Exit, pair});
+  const size_t first = out.size();
+  for (const ColliderPair& pair : _forgotten) out.push_back({ContactPhase::Exit, pair});
   const bool forgotten = !_forgotten.empty();
   _forgotten.clear();
 
@@ -33,25 +32,32 @@ void TriggerTracker::Update(std::vector<ColliderPair> touching, std::vector<Pair
   auto current = touching.begin();
   while (previous != _touching.end() || current != touching.end()) {
     if (current == touching.end() || (previous != _touching.end() && *previous < *current)) {
-      step.push_back({ContactPhase::Exit, *previous++});
+      out.push_back({ContactPhase::Exit, *previous++});
     } else if (previous == _touching.end() || *current < *previous) {
-      step.push_back({ContactPhase::Enter, *current++});
+      out.push_back({ContactPhase::Enter, *current++});
     } else {
       if (!std::binary_search(quiet.begin(), quiet.end(), *current))
-        step.push_back({ContactPhase::Stay, *current});
+        out.push_back({ContactPhase::Stay, *current});
       ++current;
       ++previous;
     }
   }
   // The walk above is in pair order; forgotten pairs are not.
   if (forgotten) {
-    std::sort(step.begin(), step.end(), [](const PairTransition& x, const PairTransition& y) {
-      if (x.pair != y.pair) return x.pair < y.pair;
-      return PhaseRank(x.phase) < PhaseRank(y.phase);
-    });
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const PairTransition& x, const PairTransition& y) {
+                if (x.pair != y.pair) return x.pair < y.pair;
+                return PhaseRank(x.phase) < PhaseRank(y.phase);
+              });
   }
-  out.insert(out.end(), step.begin(), step.end());
+  _spare = std::move(_touching);
   _touching = std::move(touching);
+}
+
+std::vector<ColliderPair> TriggerTracker::TakeStorage() {
+  std::vector<ColliderPair> storage = std::move(_spare);
+  storage.clear();
+  return storage;
 }
 
 void TriggerTracker::Forget(ColliderId collider) {

@@ -36,10 +36,14 @@ class TriggerTracker {
   void Forget(ColliderId collider);
   /// The pairs touching after the last update, sorted.
   [[nodiscard]] const std::vector<ColliderPair>& Touching() const { return _touching; }
+  /// An empty vector holding the storage of the set the last update replaced:
+  /// filled with the next step's pairs, updates allocate nothing once warm.
+  [[nodiscard]] std::vector<ColliderPair> TakeStorage();
 
  private:
   std::vector<ColliderPair> _touching;
   std::vector<ColliderPair> _forgotten;
+  std::vector<ColliderPair> _spare;
 };
 
 }  // namespace engine

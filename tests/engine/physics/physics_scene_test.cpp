@@ -384,6 +384,35 @@ TEST(PhysicsScene, ChildCollidersOfABodyAreToldApart) {
   EXPECT_NEAR(bounds.extents.x, 0.5f, 1e-4f);
 }
 
+// The points of each step go to the pair they belong to, step after step,
+// while the lists that hold them are reused.
+TEST(PhysicsScene, EachChildOfARestingBodyGetsItsOwnPointsEveryStep) {
+  PhysicsScene scene;
+  const ColliderId floor = scene.CreateCollider(Box({0, -0.5f, 0}, {10, 1, 10}));
+  const BodyId body = scene.CreateBody({.position = {0, 0.5f, 0}});
+  const ColliderId left = scene.CreateCollider(Box({-1, 0, 0}, {1, 1, 1}, body));
+  const ColliderId right = scene.CreateCollider(Box({1, 0, 0}, {1, 1, 1}, body));
+  for (int i = 0; i < 30; ++i) scene.Step(kStep);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    scene.WakeUp(body);
+    scene.Step(kStep);
+    int seen = 0;
+    for (const PhysicsEvent& e : scene.Events()) {
+      if (e.pair.a != floor || e.phase != ContactPhase::Stay) continue;
+      ASSERT_TRUE(e.pair.b == left || e.pair.b == right);
+      const float x = e.pair.b == left ? -1.0f : 1.0f;
+      ASSERT_FALSE(e.contacts.empty());
+      for (const ContactPoint& p : e.contacts) {
+        EXPECT_NEAR(p.point.x, x, 0.51f);
+        EXPECT_NEAR(p.point.y, 0, 0.01f);
+      }
+      ++seen;
+    }
+    EXPECT_EQ(seen, 2);
+  }
+}
+
 struct Rays : ::testing::Test {
   PhysicsScene scene;
   ColliderId near = scene.CreateCollider(Box({0, 0, 2}, {1, 1, 1}));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_2d.hpp"
 #include "engine/scene/component_type.hpp"
@@ -347,6 +350,97 @@ TEST_F(PhysicsWorldTest, MovingTriggerContraptionLeavesASleepingBody) {
     Steps(1);
   }
   EXPECT_EQ(onCrate->triggerEnter, 2) << "and comes back";
+}
+
+// Only what changed is applied before a step: each way of changing a static
+// trigger takes effect at the very next step, with a sleeping body on the
+// other side that does nothing to make its pair tested.
+TEST_F(PhysicsWorldTest, ChangedStaticTriggerEntersAndExitsAtTheNextStep) {
+  struct Case {
+    const char* name;
+    Vector3 at;  // the area's local position under its holder, clear of the crate
+    std::function<void(engine::GameObject& area, bool reach)> change;
+  };
+  const Case cases[] = {
+      {"moved",
+       {5, 0.5f, 0},
+       [](engine::GameObject& a, bool reach) {
+         a.transform().SetLocalPosition({reach ? 0.0f : 5.0f, 0.5f, 0});
+       }},
+      {"parent moved",
+       {5, 0.5f, 0},
+       [](engine::GameObject& a, bool reach) {
+         a.transform().parent()->SetPosition({reach ? -5.0f : 0.0f, 0, 0});
+       }},
+      {"size",
+       {5, 0.5f, 0},
+       [](engine::GameObject& a, bool reach) {
+         a.GetComponent<engine::BoxCollider>()->size = Vector3(reach ? 12 : 1);
+       }},
+      {"center",
+       {0, 0.5f, 0},
+       [](engine::GameObject& a, bool reach) {
+         a.GetComponent<engine::BoxCollider>()->center = {reach ? 0.0f : 5.0f, 0, 0};
+       }},
+      {"scale",
+       {3, 0.5f, 0},
+       [](engine::GameObject& a, bool reach) {
+         a.transform().SetLocalScale({reach ? 8.0f : 1.0f, 1, 1});
+       }},
+      {"enabled",
+       {0, 0.5f, 0},
+       [](engine::GameObject& a, bool reach) { a.GetComponent<engine::BoxCollider>()->SetEnabled(reach); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    engine::GameObject* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = crate->AddComponent<engine::Rigidbody>();
+    auto* onCrate = crate->AddComponent<Listener>();
+    engine::GameObject* holder = world().CreateGameObject("holder");
+    engine::GameObject* area = Box("area", {0, 0, 0}, {1, 1, 1}, true);
+    area->transform().SetParent(&holder->transform());
+    area->transform().SetLocalPosition(c.at);
+    if (std::string(c.name) == "center") area->GetComponent<engine::BoxCollider>()->center = {5, 0, 0};
+    if (std::string(c.name) == "enabled") area->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    ASSERT_EQ(onCrate->triggerEnter, 0);
+    for (int round = 1; round <= 2; ++round) {
+      c.change(*area, true);
+      Steps(1);
+      EXPECT_EQ(onCrate->triggerEnter, round) << "round " << round;
+      EXPECT_EQ(onCrate->triggerExit, round - 1) << "round " << round;
+      Steps(3);
+      c.change(*area, false);
+      Steps(1);
+      EXPECT_EQ(onCrate->triggerExit, round) << "round " << round;
+      Steps(3);
+    }
+    EXPECT_EQ(onCrate->triggerEnter, 2);
+    EXPECT_TRUE(rb->IsSleeping()) << "a trigger never wakes what it touches";
+  }
+}
+
+// A trigger on a child of a dynamic body has its own object in the
+// simulation, placed after each step where the body went.
+TEST_F(PhysicsWorldTest, TriggerCarriedByAMovingBodyEntersAndLeavesWhatItPasses) {
+  engine::GameObject* post = Box("post", {3, 0, 2}, {1, 1, 1});
+  auto* onPost = post->AddComponent<Listener>();
+  engine::GameObject* ball = Ball("ball", {0, 0, 0}, {4, 0, 0});
+  ball->GetComponent<engine::Rigidbody>()->useGravity = false;
+  engine::GameObject* feeler = Box("feeler", {0, 0, 2}, {0.5f, 0.5f, 0.5f}, true);
+  feeler->transform().SetParent(&ball->transform());
+  auto* onBall = ball->AddComponent<Listener>();
+  Steps(40);
+  ASSERT_NEAR(ball->transform().position().x, 3.2f, 0.05f) << "the feeler is inside the post";
+  EXPECT_EQ(onPost->triggerEnter, 1);
+  EXPECT_EQ(onBall->triggerEnter, 1) << "the body's object hears its child's trigger";
+  EXPECT_EQ(onPost->triggerExit, 0);
+  Steps(40);
+  EXPECT_EQ(onPost->triggerExit, 1);
+  EXPECT_EQ(onPost->collisionEnter, 0) << "the ball itself passes by";
 }
 
 TEST_F(PhysicsWorldTest, FacadeQueriesReturnComponents) {
