@@ -264,6 +264,8 @@ int Play(const Options& options) {
     engine::Log::Error("tumbo: no picture (" + display.error() + "); playing without one");
   }
   const bool windowed = display.isOpen() && !display.headless();
+  // Without a window the links the game opens are only noted (and listed at the end).
+  engine::Application::SetRecordUrls(!windowed);
   // Sound goes where the picture goes: the system's device with a window,
   // nowhere headless.
   world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device
@@ -318,6 +320,9 @@ int Play(const Options& options) {
       ++written;
     }
     if (shown == 600) residentAfter600 = ResidentKb("VmRSS");
+  }
+  for (const std::string& url : engine::Application::OpenedUrls()) {
+    engine::Log::Info((windowed ? "tumbo: opened " : "tumbo: not opened (no window) ") + url);
   }
   char hash[80];
   std::snprintf(hash, sizeof hash, "tumbo: world hash %016llx after %d frames",
