@@ -68,8 +68,12 @@ void Usage() {
       "  --dt SECONDS      frame time (default 1/60)\n"
       "  --record FILE     replay an input recording\n"
       "  --data DIR        persistent data folder\n"
-      "  --language NAME   system language (English, French, ChineseSimplified, ...;\n"
-      "                    default: from LC_ALL, LC_MESSAGES or LANG)\n"
+      "  --lang N          system language by the platform's number (10 English,\n"
+      "                    14 French, 40 ChineseSimplified, 41 ChineseTraditional, ...)\n"
+      "  --language NAME   system language by name (English, French, ...); the last\n"
+      "                    of --lang and --language counts; without either, the\n"
+      "                    locale of LC_ALL, LC_MESSAGES or LANG (fr_FR.UTF-8, zh_CN,\n"
+      "                    zh_TW, ...), else English\n"
       "  --reachability none|carrier|lan\n"
       "                    network reachability (default: $TUMBO_REACHABILITY, else lan)\n"
       "  --seed N          seed of the game's generator\n"
@@ -156,6 +160,9 @@ bool Parse(int argc, char** argv, Options& o) {
       o.recording = std::string(value());
     } else if (arg == "--data") {
       o.dataDir = std::string(value());
+    } else if (arg == "--lang") {
+      o.language = engine::SystemLanguageNumbered(value());
+      ok = o.language.has_value();
     } else if (arg == "--language") {
       o.language = engine::SystemLanguageNamed(value());
       ok = o.language.has_value();
@@ -173,7 +180,7 @@ bool Parse(int argc, char** argv, Options& o) {
       return false;
     }
     if (!ok) {
-      std::fprintf(stderr, "tumbo: bad value for %s\n", argv[i]);
+      std::fprintf(stderr, "tumbo: bad value for %s\n", arg.data());
       return false;
     }
   }
@@ -287,6 +294,9 @@ int Play(const Options& options) {
   }
   engine::Log::Info("tumbo: playing " + scene + " from " + options.content.string() +
                     (windowed ? " in a window" : " headless"));
+  const engine::SystemLanguage language = engine::Application::systemLanguage();
+  engine::Log::Info("tumbo: system language " + std::string(engine::SystemLanguageName(language)) + " (" +
+                    std::to_string(static_cast<int>(language)) + ")");
   world.scenes().LoadSceneNow(scene);
 
   const bool pictures = display.isOpen() && !windowed;

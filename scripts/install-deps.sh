@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libbox2d-dev libglm-dev nlohmann-json3-dev
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libstb-dev libtinygltf-dev fonts-dejavu-core
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libstb-dev libtinygltf-dev fonts-dejavu-core fonts-wqy-microhei
   libopenal-dev libsndfile1-dev
   libpugixml-dev libssl-dev openssl libcurl4-openssl-dev libboost-graph-dev
   python3

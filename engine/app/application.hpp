@@ -40,10 +40,13 @@ class Application {
   /// The build identifies itself as an Android build.
   [[nodiscard]] static RuntimePlatform platform() { return RuntimePlatform::Android; }
 
-  /// The system language: the one set (tumbo's --language option, tests),
-  /// else that of the locale in the first non-empty of LC_ALL, LC_MESSAGES
-  /// and LANG (see `SystemLanguageFromLocale`; none set reads as English).
-  /// Read from the environment at every call.
+  /// The system language, decided in this order:
+  /// 1. the one set (tumbo's `--lang N` or `--language NAME`, tests);
+  /// 2. else that of the locale in the first non-empty of LC_ALL,
+  ///    LC_MESSAGES and LANG (`SystemLanguageFromLocale`: "fr_FR.UTF-8" is
+  ///    French, "zh_CN" ChineseSimplified, "zh_TW" ChineseTraditional);
+  /// 3. else English.
+  /// The environment is read at every call.
   [[nodiscard]] static SystemLanguage systemLanguage();
   static void SetSystemLanguage(SystemLanguage language);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,21 @@ std::optional<SystemLanguage> SystemLanguageNamed(std::string_view name) {
     if (Lower(member) == wanted) return value;
   }
   return std::nullopt;
+}
+
+const char* SystemLanguageName(SystemLanguage language) {
+  for (const auto& [value, member] : EnumNames<SystemLanguage>::values) {
+    if (value == language) return member;
+  }
+  return "Unknown";
+}
+
+std::optional<SystemLanguage> SystemLanguageNumbered(std::string_view text) {
+  int number = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (number < 0 || number > static_cast<int>(SystemLanguage::Unknown)) return std::nullopt;
+  return static_cast<SystemLanguage>(number);
 }
 
 }  // namespace engine

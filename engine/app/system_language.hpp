@@ -68,6 +68,13 @@ enum class SystemLanguage : int {
 /// The member whose name is `name` (case-insensitive), or none.
 [[nodiscard]] std::optional<SystemLanguage> SystemLanguageNamed(std::string_view name);
 
+/// The member's name ("French"); "Unknown" for a number outside the list.
+[[nodiscard]] const char* SystemLanguageName(SystemLanguage language);
+
+/// The member whose number `text` writes in decimal ("14" is French), or
+/// none for anything else (a sign, spaces, a number outside 0 to 42).
+[[nodiscard]] std::optional<SystemLanguage> SystemLanguageNumbered(std::string_view text);
+
 }  // namespace engine
 
 template <>

@@ -29,21 +29,27 @@ void Image::Describe(Fields<Image>& f) { f.Inherit<Graphic>().Add("sprite", &Ima
 void RawImage::Describe(Fields<RawImage>& f) {
   f.Inherit<Graphic>().Add("texture", &RawImage::texture).Add("uvRect", &RawImage::uvRect);
 }
-void Text::Describe(Fields<Text>& f) {
-  f.Inherit<Graphic>()
+namespace {
+template <class T>
+void DescribeLabel(Fields<T>& f, bool richTextField) {
+  f.template Inherit<Graphic>()
       .Add("text", &Text::text)
       .Add("fontSize", &Text::fontSize)
       .Add("alignment", &Text::alignment)
-      .Add("fontStyle", &Text::fontStyle)
-      .Add("supportRichText", &Text::supportRichText)
-      .Add("lineSpacing", &Text::lineSpacing)
-      .Add("horizontalOverflow", &Text::horizontalOverflow);
+      .Add("fontStyle", &Text::fontStyle);
+  if (richTextField) f.Add("supportRichText", &Text::supportRichText);
+  f.Add("lineSpacing", &Text::lineSpacing).Add("horizontalOverflow", &Text::horizontalOverflow);
 }
+}  // namespace
+
+void Text::Describe(Fields<Text>& f) { DescribeLabel(f, true); }
+void RichTextLabel::Describe(Fields<RichTextLabel>& f) { DescribeLabel(f, false); }
 
 TUMBO_COMPONENT(engine::Canvas, "Canvas");
 TUMBO_COMPONENT(engine::Image, "Image");
 TUMBO_COMPONENT(engine::RawImage, "RawImage");
 TUMBO_COMPONENT(engine::Text, "Text");
+TUMBO_COMPONENT(engine::RichTextLabel, "RichTextLabel");
 
 namespace {
 UiSystem* System() {
@@ -125,6 +131,7 @@ void Text::Populate(UiMesh& mesh) {
   TextSettings s = settings();
   const float scale = const_cast<Text*>(this)->rectTransform().scaleFactor();
   s.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  s.tagScale = scale;
   _drawn = LayoutText(text, s, rectTransform().screenRect(), mesh);
 }
 

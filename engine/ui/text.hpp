@@ -37,4 +37,19 @@ class Text : public Graphic {
   Rect _drawn;
 };
 
+/// `RichTextLabel`: a label that always reads rich-text tags (scene files
+/// cannot turn `supportRichText` off); otherwise a `Text`. Components that
+/// tell plain UI texts from rich-text labels find it among the latter only
+/// (`IsRichTextLabel`).
+class RichTextLabel : public Text {
+ public:
+  RichTextLabel() { supportRichText = true; }
+  static void Describe(Fields<RichTextLabel>& f);
+};
+
+/// True for a `RichTextLabel`, false for a plain `Text`.
+[[nodiscard]] inline bool IsRichTextLabel(const Text& text) {
+  return dynamic_cast<const RichTextLabel*>(&text) != nullptr;
+}
+
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/text/rich_text.hpp"
 #include "engine/text/unicode.hpp"
-#include "engine/ui/rich_text.hpp"
 
 namespace engine {
 
@@ -38,11 +38,16 @@ struct Line {
 Rect LayoutText(std::string_view text, const TextSettings& s, const Rect& rect, UiMesh& mesh) {
   std::vector<Item> items;
   for (const TextRun& run : ParseRichText(text, s.richText)) {
-    const int style = static_cast<int>(s.fontStyle) | (run.bold ? 1 : 0) | (run.italic ? 2 : 0);
-    Font* font = s.font != nullptr ? s.font.get() : Font::Default(static_cast<FontStyle>(style)).get();
-    const int size = run.size.value_or(s.fontSize);
+    const auto style =
+        static_cast<FontStyle>(static_cast<int>(s.fontStyle) | (run.bold ? 1 : 0) | (run.italic ? 2 : 0));
+    const int size =
+        run.size ? std::max(1, static_cast<int>(std::lround(static_cast<float>(*run.size) * s.tagScale)))
+                 : s.fontSize;
     const Color color = run.color.value_or(s.color);
-    for (uint32_t cp : DecodeUtf8(run.text)) items.push_back({cp, font, font->atlas(), size, color});
+    for (uint32_t cp : DecodeUtf8(run.text)) {
+      Font* font = Font::For(cp, s.font.get(), style);
+      items.push_back({cp, font, font->atlas(), size, color});
+    }
   }
 
   std::vector<Line> lines(1);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/render/rect.hpp"
-#include "engine/ui/font.hpp"
+#include "engine/text/font.hpp"
 #include "engine/ui/ui_mesh.hpp"
 
 namespace engine {
@@ -36,7 +36,11 @@ struct TextSettings {
   bool wrap = true;
   float lineSpacing = 1;
   FontStyle fontStyle = FontStyle::Normal;
-  /// Null draws DejaVu Sans (bold and italic runs switch face).
+  /// Multiplies the sizes of <size=N> tags; a `Text` sets its canvas's
+  /// scale, so tags count in the same units as its `fontSize`.
+  float tagScale = 1;
+  /// Null draws DejaVu Sans (bold and italic runs switch face); either way
+  /// characters the face lacks fall back as font.hpp says.
   std::shared_ptr<Font> font;
 };
 

@@ -91,6 +91,21 @@ TEST(SystemLanguage, NamesAreTheMembersNames) {
   EXPECT_EQ(engine::SystemLanguageNamed(""), std::nullopt);
 }
 
+TEST(SystemLanguage, NumbersAreThePlatformsNumbers) {
+  struct Case {
+    const char* text;
+    std::optional<SystemLanguage> language;
+  };
+  for (const Case& c : {Case{"14", SystemLanguage::French}, Case{"0", SystemLanguage::Afrikaans},
+                        Case{"40", SystemLanguage::ChineseSimplified}, Case{"42", SystemLanguage::Unknown},
+                        Case{"43", std::nullopt}, Case{"-1", std::nullopt}, Case{"+14", std::nullopt},
+                        Case{"14 ", std::nullopt}, Case{"1.5", std::nullopt}, Case{"French", std::nullopt},
+                        Case{"", std::nullopt}, Case{"99999999999", std::nullopt}}) {
+    EXPECT_EQ(engine::SystemLanguageNumbered(c.text), c.language) << '"' << c.text << '"';
+  }
+  EXPECT_STREQ(engine::SystemLanguageName(SystemLanguage::ChineseTraditional), "ChineseTraditional");
+}
+
 TEST(Reachability, ASettingDecidesUnlessItIsSet) {
   struct Case {
     std::optional<std::string> setting;

@@ -1,4 +1,4 @@
-#include "engine/ui/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 
 #include <charconv>
 

@@ -1,5 +1,6 @@
-#include "engine/ui/font.hpp"
+#include "engine/text/font.hpp"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -25,18 +26,30 @@ struct Font::Impl {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& path, int faceIndex) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(path.string() + ": cannot open font");
   std::shared_ptr<Font> font(new Font());
   font->_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   font->_impl = std::make_unique<Impl>();
-  const int offset = stbtt_GetFontOffsetForIndex(font->_data.data(), 0);
-  if (font->_data.size() < 12 || offset < 0 ||
-      stbtt_InitFont(&font->_impl->info, font->_data.data(), offset) == 0) {
+  if (font->_data.size() < 12) throw ContentError(path.string() + ": not a TrueType font");
+  const int faces = stbtt_GetNumberOfFonts(font->_data.data());
+  if (faces <= 0) throw ContentError(path.string() + ": not a TrueType font");
+  if (faceIndex < 0 || faceIndex >= faces) {
+    throw ContentError(path.string() + ": no face " + std::to_string(faceIndex) + " (the file has " +
+                       std::to_string(faces) + ")");
+  }
+  // A collection's table of face offsets must lie inside the file.
+  const bool collection = std::memcmp(font->_data.data(), "ttcf", 4) == 0;
+  if (collection && 12 + 4 * (static_cast<size_t>(faceIndex) + 1) > font->_data.size()) {
+    throw ContentError(path.string() + ": not a TrueType font");
+  }
+  const int offset = stbtt_GetFontOffsetForIndex(font->_data.data(), faceIndex);
+  if (offset < 0 || stbtt_InitFont(&font->_impl->info, font->_data.data(), offset) == 0) {
     throw ContentError(path.string() + ": not a TrueType font");
   }
   font->name = path.stem().string();
+  if (faceIndex > 0) font->name += "#" + std::to_string(faceIndex);
   font->_atlas = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize);
   font->_atlas->name = font->name + " atlas";
   font->_atlas->wrapMode = TextureWrapMode::Clamp;
@@ -52,6 +65,30 @@ const std::shared_ptr<Font>& Font::Default(FontStyle style) {
   const int i = static_cast<int>(style) & 3;
   if (fonts[i] == nullptr) fonts[i] = Load(std::filesystem::path(TUMBO_FONT_DIR) / files[i]);
   return fonts[i];
+}
+
+Font* Font::Cjk() {
+  static const std::shared_ptr<Font> cjk = []() -> std::shared_ptr<Font> {
+    try {
+      return Load(TUMBO_CJK_FONT);
+    } catch (const ContentError& e) {
+      Log::Error(std::string(e.what()) + "; Chinese text draws as boxes");
+      return nullptr;
+    }
+  }();
+  return cjk.get();
+}
+
+Font* Font::For(uint32_t codepoint, Font* preferred, FontStyle style) {
+  if (preferred != nullptr && preferred->HasGlyph(codepoint)) return preferred;
+  Font* latin = Default(style).get();
+  if (latin->HasGlyph(codepoint)) return latin;
+  if (Font* cjk = Cjk(); cjk != nullptr && cjk->HasGlyph(codepoint)) return cjk;
+  return preferred != nullptr ? preferred : latin;
+}
+
+bool Font::HasGlyph(uint32_t codepoint) const {
+  return stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(codepoint)) != 0;
 }
 
 float Font::Scale(int pixelSize) const {

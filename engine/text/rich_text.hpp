@@ -2,9 +2,9 @@
 /// Rich-text markup of labels: <b>...</b>, <i>...</i>, <color=#RRGGBB> or
 /// <color=#RRGGBBAA> or a colour name (red, green, blue, white, black,
 /// yellow, cyan, magenta, grey, orange) ... </color>, and <size=N> ... </size>
-/// in pixels. Tags nest. A tag that is malformed or unknown, or a closing tag
-/// without its opening one, stays in the text as written. Without rich text
-/// the whole string is one run.
+/// in the label's font-size units (a `Text` scales both by its canvas). Tags nest. A tag that is malformed or
+/// unknown, or a closing tag without its opening one, stays in the text as written. Without rich text the
+/// whole string is one run.
 
 #include <optional>
 #include <string>

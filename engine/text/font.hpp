@@ -4,6 +4,18 @@
 /// with the coverage in alpha, so a UI vertex colour tints them. The atlas
 /// grows by pages never; when it is full, glyphs that do not fit draw as
 /// nothing and one error is logged.
+///
+/// Which face draws a character is decided here, once (`Font::For`):
+/// 1. the label's own font, when it has one;
+/// 2. DejaVu Sans in the run's style (Debian's fonts-dejavu-core), for Latin,
+///    Greek, Cyrillic and symbols;
+/// 3. WenQuanYi Micro Hei (fonts-wqy-microhei, the first face of its .ttc
+///    collection), regular whatever the style, for Chinese (simplified and
+///    traditional), kana, hangul and whatever DejaVu lacks.
+/// The first face of that chain that has a glyph for the code point draws
+/// it; a code point that no face has draws as the first face's missing-glyph
+/// box. A fallback face that cannot be loaded is left out of the chain, with
+/// one error in the log.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,10 +43,20 @@ class Font {
     float advance = 0;
   };
 
-  /// Reads a .ttf file; a missing or malformed file raises a `ContentError`.
-  [[nodiscard]] static std::shared_ptr<Font> Load(const std::filesystem::path& path);
+  /// Reads a .ttf file, or face `faceIndex` of a .ttc collection; a missing
+  /// or malformed file, or a face the collection lacks, raises a
+  /// `ContentError`.
+  [[nodiscard]] static std::shared_ptr<Font> Load(const std::filesystem::path& path, int faceIndex = 0);
   /// DejaVu Sans in the style, from the system's DejaVu folder, loaded once.
   [[nodiscard]] static const std::shared_ptr<Font>& Default(FontStyle style = FontStyle::Normal);
+  /// The CJK face of the chain (loaded once), or null when it is not installed.
+  [[nodiscard]] static Font* Cjk();
+  /// The face that draws `codepoint` in a run of `style` whose label asked
+  /// for `preferred` (null: none), by the chain above.
+  [[nodiscard]] static Font* For(uint32_t codepoint, Font* preferred, FontStyle style);
+
+  /// True when the face maps the code point to a glyph of its own.
+  [[nodiscard]] bool HasGlyph(uint32_t codepoint) const;
 
   ~Font();
   Font(const Font&) = delete;
