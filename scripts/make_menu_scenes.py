@@ -11,7 +11,22 @@ CONTENT = Path(__file__).resolve().parent.parent / "content"
 INK = [0.12, 0.1, 0.16, 1]
 SKY = [0.62, 0.82, 0.97, 1]
 # Labels take their text from the translation table by key.
-TRANSLATED = False
+TRANSLATED = True
+# Keys of the labels: (category, entry) in content/resources/TranslationsAsset.json.
+CATEGORIES = ["Menu", "LevelSelect", "Languages", "ParentalGate", "Shell", "Game", "Demo"]
+KEYS = {
+    "title": (0, 0, "Title"), "play": (0, 1, "Play"), "back": (0, 2, "Back"), "language": (0, 4, "Language"),
+    "choose_level": (1, 0, "ChooseLevel"), "world_1": (1, 1, "World1"), "world_2": (1, 2, "World2"),
+    "level_1": (1, 3, "Level1"), "level_2": (1, 4, "Level2"), "level_3": (1, 5, "Level3"),
+    "gate_hint": (3, 0, "Title"), "ok": (3, 5, "Ok"),
+    "rate": (4, 0, "RateUs"), "more_games": (4, 1, "MoreGames"), "mail_us": (4, 2, "MailUs"),
+    "rate_enjoy": (4, 3, "RatePrompt"), "later": (4, 4, "Later"),
+    "yes": (6, 0, "Yes"), "no": (6, 1, "No"), "rate_feedback": (6, 2, "FeedbackQuestion"),
+    "help_levels": (6, 3, "HelpLevels"), "pause": (6, 4, "Pause"), "pause_help": (6, 5, "PauseHelp"),
+    "continue": (6, 6, "Continue"), "menu": (6, 7, "Menu"), "home": (6, 8, "Home"),
+    "level_road": (6, 9, "Road"), "level_selectors": (6, 10, "Selectors"), "level_playback": (6, 11, "Playback"),
+    "level_cameras": (6, 12, "Cameras")}
+
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
@@ -28,7 +43,9 @@ def text(value, font, name="Label", color=INK, align="MiddleCenter", key=None, o
     if oid:
         o["id"] = oid
     if key and TRANSLATED:
-        o["components"].append({"type": "Oskavel.Tools.TranslateText", "key": key})
+        cat, entry, name = KEYS[key]
+        o["components"].append({"type": "Oskavel.Tools.Translation", "category": cat, "catName": CATEGORIES[cat],
+                                "entry": entry, "entName": name})
     return o
 
 
@@ -165,7 +182,17 @@ def curtain():
 
 def menu():
     title = text("<b>Tumbo</b> <color=#E8643C>Kruffel</color>", 84, name="Title", key="title",
-                 color=[1, 1, 1, 1], anchor=(0.5, 1), pos=(0, -30), size=(1000, 120))
+                 color=[1, 1, 1, 1], anchor=(0.5, 1), pos=(0, -30), size=(1000, 120), oid="title")
+    names = [("English", "English"), ("Français", "French"), ("简体中文", "ChineseSimplified"),
+             ("繁體中文", "ChineseTraditional")]
+    language = {"name": "Language", "id": "language",
+                "components": [rect((0, 1), (16, -16), (220, 48), pivot=(0, 1)), {"type": "Image", "color": "#FFFFFFE0"},
+                               {"type": "Dropdown", "options": [{"text": n} for n, _ in names],
+                                "captionText": "languageCaption", "itemHeight": 44,
+                                "onValueChanged": [call("language#Oskavel.TumboKruffel.DemoLanguageChoice", "Choose")]},
+                               {"type": "Oskavel.TumboKruffel.DemoLanguageChoice", "languages": [l for _, l in names],
+                                "dropdown": "language", "label": "title"}],
+                "children": [text("English", 26, name="Caption", oid="languageCaption")]}
     play = button("Play Button", "Play", [call("menuUi#toLevels", "Load")], (0.5, 0.5), (-250, 0), (320, 120),
                   color="#FFD24AF0", font=60, key="play", bounce=True)
     row = [button("Rate Button", "Rate", [call("rating#RateMe", "StartRateMe")], (0.5, 0), (-380, 40),
@@ -181,7 +208,7 @@ def menu():
           "components": [{"type": "Canvas", "sortingOrder": 10}, {"type": "RectTransform"},
                          {"type": "Oskavel.Tools.LoadScene", "id": "toLevels", "sceneToLoad": "LevelSelect",
                           "delay": 0.2}],
-          "children": [title, play] + row + [
+          "children": [title, play, language] + row + [
               {"name": "Promotion", "id": "promotion",
                "components": [rect((1, 1), (-16, -16), (220, 220), pivot=(1, 1))]}]}
     return {"objects": [
