@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/scene/world_hash.hpp"
+#include "run_check.hpp"
 
 namespace {
 
@@ -57,6 +59,10 @@ struct Options {
   /// Random touches from this seed instead of a recording or a window.
   std::optional<uint64_t> randomTouch;
   bool pngEveryGiven = false;
+  /// CI checks: hashes every N frames, an expectation file; headless without
+  /// a display at all.
+  tumbo_app::RunCheckSettings check;
+  bool noPictures = false;
 };
 
 void Usage() {
@@ -90,6 +96,15 @@ void Usage() {
       "                    made from SEED; prints the peak resident memory and the\n"
       "                    resident memory after frame 600 and at the end, and fails\n"
       "                    when the log has an error line\n"
+      "  --hash-every N    print \"tumbo: hash HHHHHHHHHHHHHHHH after frame F\" every N frames\n"
+      "  --expect FILE     check the run against an expectation file (its scene and\n"
+      "                    frames unless --scene or --frames say otherwise): the end\n"
+      "                    scene, log lines, an object in its end zone, no error line,\n"
+      "                    the world hash and the hashes on the way (the first frame\n"
+      "                    whose hash parts is named); exits 1 when a check fails\n"
+      "  --update-expect   with --expect: rewrite the file's end scene and hashes from\n"
+      "                    this run (its other checks still hold)\n"
+      "  --no-pictures     headless without drawing at all (no display, no PNG)\n"
       "A window plays until it is closed (or --frames ends it); headless plays\n"
       "--frames frames and writes its last frame as a picture too. Every run ends\n"
       "with the line \"tumbo: world hash HHHHHHHHHHHHHHHH after N frames\": a hash of\n"
@@ -108,6 +123,25 @@ bool ParseNumber(std::string_view text, T& out) {
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
   }
+}
+
+/// The CI check options; false when `arg` is none of them.
+bool ParseCheckOption(std::string_view arg, const std::function<std::string_view()>& value, Options& o,
+                      bool& ok) {
+  if (arg == "--hash-every") {
+    ok = ParseNumber(value(), o.check.hashEvery) && o.check.hashEvery > 0;
+  } else if (arg == "--expect") {
+    o.check.expect = std::string(value());
+    ok = !o.check.expect.empty();
+  } else if (arg == "--update-expect") {
+    o.check.update = true;
+  } else if (arg == "--no-pictures") {
+    o.noPictures = true;
+    o.mode = Options::Mode::Headless;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -175,6 +209,7 @@ bool Parse(int argc, char** argv, Options& o) {
       uint64_t seed = 0;
       ok = ParseNumber(value(), seed);
       o.randomTouch = seed;
+    } else if (ParseCheckOption(arg, value, o, ok)) {
     } else {
       std::fprintf(stderr, "tumbo: unknown option %s\n", argv[i]);
       return false;
@@ -186,6 +221,10 @@ bool Parse(int argc, char** argv, Options& o) {
   }
   if (o.randomTouch && !o.recording.empty()) {
     std::fprintf(stderr, "tumbo: --random-touch and --record exclude each other\n");
+    return false;
+  }
+  if (o.check.update && o.check.expect.empty()) {
+    std::fprintf(stderr, "tumbo: --update-expect needs --expect FILE\n");
     return false;
   }
   if (o.randomTouch) {
@@ -243,6 +282,8 @@ int Play(const Options& options) {
     int id;
     ~SinkRemover() { engine::Log::RemoveSink(id); }
   } sinkRemover{errorSink};
+  tumbo_app::RunCheck check(options.check);
+  const tumbo_app::Expectation* expected = check.expectation();
   engine::World world({.seed = options.seed, .contentRoot = options.content});
   engine::InputSystem& input = *world.GetSystem<engine::InputSystem>();
   world.GetSystem<engine::RenderSystem>()->SetDebugLinesShown(options.debug);
@@ -262,7 +303,8 @@ int Play(const Options& options) {
     engine::Log::Info("tumbo: random touches from seed " + std::to_string(*options.randomTouch));
   }
   // A random-touch run draws only when pictures are asked for.
-  const bool wantDisplay = !options.randomTouch || options.pngEvery > 0 || !options.pngAt.empty();
+  const bool wantDisplay =
+      !options.noPictures && (!options.randomTouch || options.pngEvery > 0 || !options.pngAt.empty());
   engine::Display display;
   if (!wantDisplay) {
     engine::Screen::SetSize(width, height);
@@ -287,7 +329,8 @@ int Play(const Options& options) {
       {display.isOpen() ? display.width() : width, display.isOpen() ? display.height() : height});
 
   const std::vector<std::string>& build = world.scenes().buildList();
-  const std::string scene = !options.scene.empty() ? options.scene : (build.empty() ? "" : build.front());
+  std::string scene = !options.scene.empty() ? options.scene : (build.empty() ? "" : build.front());
+  if (expected && options.scene.empty()) scene = expected->scene;
   if (scene.empty()) {
     engine::Log::Error("tumbo: " + options.content.string() + " has no scenes");
     return 1;
@@ -303,7 +346,8 @@ int Play(const Options& options) {
   if (pictures) std::filesystem::create_directories(options.out);
   int written = 0;
   std::string last;
-  const int frames = windowed && !options.framesGiven ? -1 : options.frames;
+  int frames = windowed && !options.framesGiven ? -1 : options.frames;
+  if (expected && !options.framesGiven) frames = expected->frames;
   auto previous = std::chrono::steady_clock::now();
   int frame = 0;
   long residentAfter600 = -1;
@@ -330,10 +374,12 @@ int Play(const Options& options) {
       ++written;
     }
     if (shown == 600) residentAfter600 = ResidentKb("VmRSS");
+    check.Frame(world, shown);
   }
   for (const std::string& url : engine::Application::OpenedUrls()) {
     engine::Log::Info((windowed ? "tumbo: opened " : "tumbo: not opened (no window) ") + url);
   }
+  const int checked = check.Finish(world, frame);
   char hash[80];
   std::snprintf(hash, sizeof hash, "tumbo: world hash %016llx after %d frames",
                 static_cast<unsigned long long>(engine::WorldHash(world)), frame);
@@ -344,7 +390,7 @@ int Play(const Options& options) {
                       std::filesystem::absolute(options.out).string() + " (last: " + last + ")");
   }
   engine::Log::Info(hash);
-  if (!options.randomTouch) return 0;
+  if (!options.randomTouch) return checked;
   const long atEnd = ResidentKb("VmRSS");
   std::string memory = "tumbo: memory peak " + std::to_string(PeakResidentKb()) + " kB";
   if (residentAfter600 > 0) {
@@ -360,7 +406,7 @@ int Play(const Options& options) {
     std::fprintf(stderr, "tumbo: failed: %d error lines in the log\n", errorLines);
     return 1;
   }
-  return 0;
+  return checked;
 }
 
 }  // namespace

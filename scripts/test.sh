@@ -2,8 +2,10 @@
 # Installs what is missing, builds and runs every test: the optimised build
 # and the address/undefined-behaviour sanitizer build (or only the presets
 # named as arguments), each test program once more shuffled and repeated in
-# one process (after the sanitizer build's tests, its short random-touch
-# runs), then the short reliability runs.
+# one process, every input recording played and checked (scripts/
+# play_recordings.sh; the optimised build also writes out/strip/), after the
+# sanitizer build's tests its short random-touch runs, then the short
+# reliability runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -22,6 +24,8 @@ for preset in "${presets[@]}"; do
       { cat "/tmp/tumbo-$preset-$(basename "$program").log"; echo "$program failed shuffled"; exit 1; }
     grep -E '^\[  PASSED' "/tmp/tumbo-$preset-$(basename "$program").log" | tail -n 1
   done
+  echo "== $preset: every recording played and checked against its expectation file"
+  ./scripts/play_recordings.sh "$preset"
   if [ "$preset" = asan ]; then
     echo "== asan: random touches on every scene (short)"
     ./scripts/random_touch.sh short

@@ -1,5 +1,6 @@
 #include "engine/input/input_recording.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -175,6 +176,18 @@ void ReadKey(const Reader& r, const json& k, const std::string& at, std::vector<
     r.Fail(at + "/phase", "unknown key phase \"" + phase + "\" (expected down or up)");
 }
 
+/// "line L, column C (byte B)" of the 1-based byte offset `byte` that the
+/// JSON parser names (the byte it stopped at; one past the end for a text cut
+/// short).
+std::string TextPlace(std::string_view text, size_t byte) {
+  const size_t before = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  const std::string_view head = text.substr(0, before);
+  const size_t line = 1 + size_t(std::count(head.begin(), head.end(), '\n'));
+  const size_t lineStart = head.rfind('\n') == std::string_view::npos ? 0 : head.rfind('\n') + 1;
+  return "line " + std::to_string(line) + ", column " + std::to_string(before - lineStart + 1) + " (byte " +
+         std::to_string(byte) + ")";
+}
+
 /// Floats written as their shortest decimal form, so 0.1f reads "0.1".
 json Number(float v) {
   char buffer[32] = {};
@@ -213,7 +226,7 @@ InputRecording InputRecording::Parse(std::string_view text, const std::string& f
   try {
     root = json::parse(text);
   } catch (const json::parse_error& e) {
-    r.Fail("", "not valid JSON (byte " + std::to_string(e.byte) + ")");
+    r.Fail("", "not valid JSON at " + TextPlace(text, e.byte));
   }
   r.Object(root, "", {"version", "screen", "frames"});
   if (root.contains("version") && r.Integer(root["version"], "/version") != kVersion) {

@@ -27,7 +27,8 @@
 /// - Key phases: "down", "up"; "key" is a name as `KeyCodeName` spells it.
 /// - Touch and mouse entries may carry "synthesized": true (the system made
 ///   them up from the other device; the input system ignores them).
-/// - Positions are screen pixels, origin bottom-left, y up.
+/// - Positions are screen pixels, origin bottom-left, y up; a replay scales
+///   them to the replaying screen (`RecordingInputSource`).
 /// - Within a frame the screen size comes first, then touches, mouse and keys.
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/recording_input_source.hpp"
+#include "engine/render/screen.hpp"
 #include "support/input_trace.hpp"
 
 namespace engine {
@@ -13,6 +14,11 @@ using E = InputEvent;
 TEST(InputRecorder, ARecordedSessionReplaysToTheSameStates) {
   // The live source here is a recording too; what matters is that the
   // recorder keeps each frame's new events, not the ones the system held back.
+  // Played on a screen of the recorded size, as a live session sees its own.
+  struct ScreenOfTheSession {
+    ScreenOfTheSession() { Screen::SetSize(1024, 768); }
+    ~ScreenOfTheSession() { Screen::SetSize(800, 600); }
+  } screen;
   InputRecording live;
   live.SetScreen(Vector2Int{1024, 768});
   live.Add(0, {E::TouchDown(55, {10, 10}), E::TouchUp(55), E::MouseDown(0), E::MouseUp(0)})

@@ -28,7 +28,9 @@ TEST(InputRecording, MalformedFilesNameTheFileThePointerAndTheProblem) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"frames": [)", "levels/taps.json /: not valid JSON (byte 13)"},
+      {R"({"frames": [)", "levels/taps.json /: not valid JSON at line 1, column 13 (byte 13)"},
+      {"{\n  \"frames\": [\n    {\"frame\": 0,,}\n  ]\n}",
+       "levels/taps.json /: not valid JSON at line 3, column 17 (byte 33)"},
       {R"([])", "levels/taps.json /: expected an object, got []"},
       {R"({})", R"(levels/taps.json /: missing field "frames")"},
       {R"({"frames": [], "speed": 1})", "levels/taps.json /speed: unknown field"},
@@ -43,6 +45,8 @@ TEST(InputRecording, MalformedFilesNameTheFileThePointerAndTheProblem) {
       {R"({"frames": [{"frame": 1.5}]})", "levels/taps.json /frames/0/frame: expected an integer, got 1.5"},
       {R"({"frames": [{"frame": 5}, {"frame": 5}]})",
        "levels/taps.json /frames/1/frame: frames must be in increasing order: 5 after 5"},
+      {R"({"frames": [{"frame": 5}, {"frame": 9}, {"frame": 3}]})",
+       "levels/taps.json /frames/2/frame: frames must be in increasing order: 3 after 9"},
       {R"({"frames": [{"frame": 0, "touchs": []}]})", "levels/taps.json /frames/0/touchs: unknown field"},
       {R"({"frames": [{"frame": 0, "touches": [{"finger": 1, "phase": "tap", "position": [1, 2]}]}]})",
        R"(levels/taps.json /frames/0/touches/0/phase: unknown touch phase "tap" (expected down, move, up or cancel))"},
