@@ -35,6 +35,7 @@
 #include "engine/scene/world.hpp"
 #include "engine/scene/world_hash.hpp"
 #include "run_check.hpp"
+#include "promo/promo_settings.hpp"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct Options {
   std::filesystem::path dataDir;
   std::optional<engine::SystemLanguage> language;
   std::optional<engine::NetworkReachability> reachability;
+  std::string promoServer;
   uint64_t seed = 12345;
   int width = 1280;
   int height = 720;
@@ -83,6 +85,9 @@ void Usage() {
       "                    zh_TW, ...), else English\n"
       "  --reachability none|carrier|lan\n"
       "                    network reachability (default: $TUMBO_REACHABILITY, else lan)\n"
+      "  --promo-server URL\n"
+      "                    base URL of the promotion server (scripts/promo_server.py);\n"
+      "                    without it no promotion is fetched, the cached one shows\n"
       "  --seed N          seed of the game's generator\n"
       "  --window          open a window (default when there is a display)\n"
       "  --headless        draw offscreen and write PNG pictures\n"
@@ -205,6 +210,10 @@ bool Parse(int argc, char** argv, Options& o) {
     } else if (arg == "--reachability") {
       o.reachability = engine::NetworkReachabilityNamed(value());
       ok = o.reachability.has_value();
+    } else if (arg == "--promo-server") {
+      o.promoServer = std::string(value());
+      ok = !o.promoServer.empty();
+      if (ok && o.promoServer.back() != '/') o.promoServer += '/';
     } else if (arg == "--seed") {
       ok = ParseNumber(value(), o.seed);
     } else if (arg == "--random-touch") {
@@ -426,6 +435,7 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   if (options.language) engine::Application::SetSystemLanguage(*options.language);
   if (options.reachability) engine::Application::SetInternetReachability(*options.reachability);
+  if (!options.promoServer.empty()) Oskavel::TumboPub::PromoSettings::serverUrl = options.promoServer;
   try {
     return Play(options);
   } catch (const engine::Error& e) {

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libstb-dev libtinygltf-dev fonts-dejavu-core fonts-wqy-microhei
   libopenal-dev libsndfile1-dev
   libpugixml-dev libssl-dev openssl libcurl4-openssl-dev libboost-graph-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   python3
 )
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Reliability programs of the save store.
+# Reliability programs of the save store, the asset-bundle reader and the
+# promotion manifest reader.
 #   scripts/reliability.sh short   CI: 200 crash-safety kills, 20 s per fuzz target
 #   scripts/reliability.sh long    1,000 kills, 10 minutes per fuzz target
 # Crash safety: build/release/tests/save_crash kills a writing process with
@@ -25,7 +26,7 @@ echo "== crash safety: $kills kills"
 ./build/release/tests/save_crash --kills "$kills"
 
 cmake --preset fuzz >/dev/null
-targets=(save_file_fuzz xml_value_fuzz)
+targets=(save_file_fuzz xml_value_fuzz bundle_reader_fuzz manifest_parser_fuzz)
 cmake --build --preset fuzz --target "${targets[@]}" -j"$jobs"
 mkdir -p build/fuzz/findings
 for target in "${targets[@]}"; do

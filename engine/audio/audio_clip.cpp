@@ -56,11 +56,12 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
   return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), std::move(data), channels, frequency));
 }
 
-std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) Fail(file, "no such sound file");
-  SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndFileCloser> sound(sf_open(file.c_str(), SFM_READ, &info));
+namespace {
+
+// Decodes an opened sound; `file` names it in errors.
+std::unique_ptr<AudioClip> DecodeOpened(SNDFILE* opened, const SF_INFO& info,
+                                        const std::filesystem::path& file, std::string name) {
+  std::unique_ptr<SNDFILE, SndFileCloser> sound(opened);
   if (!sound) Fail(file, std::string("cannot decode: ") + sf_strerror(nullptr));
   if (info.channels != 1 && info.channels != 2) {
     Fail(file, "has " + std::to_string(info.channels) + " channels; only mono and stereo sounds play");
@@ -81,7 +82,51 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     Fail(file, "decoding failed after sample frame " + std::to_string(data.size() / info.channels) + ": " +
                    sf_strerror(sound.get()));
   }
-  return Create(file.stem().string(), std::move(data), info.channels, info.samplerate);
+  return AudioClip::Create(std::move(name), std::move(data), info.channels, info.samplerate);
+}
+
+// libsndfile's reader over bytes in memory.
+struct MemoryStream {
+  std::span<const uint8_t> bytes;
+  sf_count_t at = 0;
+
+  static sf_count_t Length(void* user) { return static_cast<sf_count_t>(Self(user).bytes.size()); }
+  static sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+    MemoryStream& m = Self(user);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m.at : Length(user);
+    m.at = std::clamp<sf_count_t>(base + offset, 0, Length(user));
+    return m.at;
+  }
+  static sf_count_t Read(void* out, sf_count_t count, void* user) {
+    MemoryStream& m = Self(user);
+    const sf_count_t n = std::clamp<sf_count_t>(count, 0, Length(user) - m.at);
+    std::copy_n(m.bytes.data() + m.at, n, static_cast<uint8_t*>(out));
+    m.at += n;
+    return n;
+  }
+  static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+  static sf_count_t Tell(void* user) { return Self(user).at; }
+  static MemoryStream& Self(void* user) { return *static_cast<MemoryStream*>(user); }
+};
+
+}  // namespace
+
+std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) Fail(file, "no such sound file");
+  SF_INFO info{};
+  SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+  return DecodeOpened(sound, info, file, file.stem().string());
+}
+
+std::unique_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std::string name,
+                                             const std::string& origin) {
+  MemoryStream stream{bytes};
+  SF_VIRTUAL_IO io{&MemoryStream::Length, &MemoryStream::Seek, &MemoryStream::Read, &MemoryStream::Write,
+                   &MemoryStream::Tell};
+  SF_INFO info{};
+  SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &stream);
+  return DecodeOpened(sound, info, origin, std::move(name));
 }
 
 void AudioClip::Save(const std::filesystem::path& file) const {

@@ -12,8 +12,10 @@
 /// A clip destroyed while a source plays it stops that source at the end of
 /// the frame.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ class AudioClip final : public Object {
   /// ContentError naming the file for a missing, unreadable, truncated or
   /// unsupported one. The clip's name is the file's stem.
   [[nodiscard]] static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file);
+  /// Decodes a sound file held in memory as `Load` does; `origin` names it
+  /// in errors.
+  [[nodiscard]] static std::unique_ptr<AudioClip> Decode(std::span<const uint8_t> bytes, std::string name,
+                                                         const std::string& origin);
 
   /// Writes the clip as WAV or FLAC (16-bit) or OGG Vorbis, chosen by the
   /// file's extension; throws Error naming the file when it cannot.

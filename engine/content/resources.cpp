@@ -141,19 +141,30 @@ Object* ResourceIndex::LoadFile(const std::string& path) {
       throw;
     }
   }
-  LoadContext ctx(_world, file.string());
-  if (!typeKey->is_string()) {
+  std::unique_ptr<ScriptableObject> asset =
+      LoadDataAsset(_world, root, file.string(), std::filesystem::path(path).filename().string());
+  Object* raw = asset.get();
+  _world.assets().Keep(std::move(asset));
+  return raw;
+}
+
+std::unique_ptr<ScriptableObject> LoadDataAsset(World& world, const Json& root, const std::string& file,
+                                                const std::string& name) {
+  LoadContext ctx(world, file);
+  if (!root.is_object() || !root.contains("type")) ctx.Fail("a data asset needs a \"type\"");
+  const Json& typeName = root["type"];
+  if (!typeName.is_string()) {
     PointerScope scope(ctx, "type");
-    detail::WrongType(ctx, "a data-asset type name", *typeKey);
+    detail::WrongType(ctx, "a data-asset type name", typeName);
   }
-  const DataAssetType* type = DataAssetType::Find(typeKey->get<std::string>());
+  const DataAssetType* type = DataAssetType::Find(typeName.get<std::string>());
   if (type == nullptr || type->create == nullptr) {
     PointerScope scope(ctx, "type");
-    ctx.Fail("unknown data-asset type \"" + typeKey->get<std::string>() + "\"");
+    ctx.Fail("unknown data-asset type \"" + typeName.get<std::string>() + "\"");
   }
   std::unique_ptr<ScriptableObject> asset = type->create();
   asset->_type = type;
-  asset->name = std::filesystem::path(path).filename().string();
+  asset->name = name;
   void* self = type->self(asset.get());
   for (const auto& [key, value] : root.items()) {
     if (key == "type") continue;
@@ -170,9 +181,7 @@ Object* ResourceIndex::LoadFile(const std::string& path) {
     field->load(self, value, ctx);
   }
   asset->OnLoad(ctx);
-  Object* raw = asset.get();
-  _world.assets().Keep(std::move(asset));
-  return raw;
+  return asset;
 }
 
 }  // namespace engine

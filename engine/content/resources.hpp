@@ -28,6 +28,13 @@
 
 namespace engine {
 
+/// Builds the data asset that JSON `root` (an object with a "type") describes,
+/// for the caller to keep; `file` names it in errors and `name` is the
+/// asset's name unless the JSON gives one. Unknown types and fields, and
+/// malformed values, throw ContentError naming `file` and the JSON pointer.
+std::unique_ptr<ScriptableObject> LoadDataAsset(World& world, const nlohmann::json& root,
+                                                const std::string& file, const std::string& name);
+
 class ResourceIndex {
  public:
   explicit ResourceIndex(World& world);

@@ -42,6 +42,8 @@ class ScriptableObject : public Object {
 
  private:
   friend class ResourceIndex;
+  friend std::unique_ptr<ScriptableObject> LoadDataAsset(World&, const nlohmann::json&, const std::string&,
+                                                         const std::string&);
   friend struct DataAssetType;
   const DataAssetType* _type = nullptr;
 };

@@ -13,6 +13,11 @@ struct GpuResource {
   uint32_t names[4] = {0, 0, 0, 0};
   uint64_t version = 0;
   uint32_t context = 0;
+  /// Textures: the size of the storage made, and the version whose mipmaps
+  /// were built (only trilinear filtering samples them).
+  int width = 0;
+  int height = 0;
+  uint64_t mipVersion = 0;
 };
 
 /// Deletes the GL names of a texture or mesh when their context is current;

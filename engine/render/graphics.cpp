@@ -278,10 +278,22 @@ struct Graphics::State {
     BindGlTexture(gpu.names[0], unit);
     if (gpu.version != t.version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(t.width(), 1), std::max(t.height(), 1), 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, t.image().empty() ? nullptr : t.image().bytes().data());
-      glGenerateMipmap(GL_TEXTURE_2D);
+      const int width = std::max(t.width(), 1);
+      const int height = std::max(t.height(), 1);
+      const void* pixels = t.image().empty() ? nullptr : t.image().bytes().data();
+      // Same size: the storage stays and only the pixels go (a video frame).
+      if (pixels != nullptr && gpu.width == width && gpu.height == height) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        gpu.width = width;
+        gpu.height = height;
+      }
       gpu.version = t.version();
+    }
+    if (t.filterMode == FilterMode::Trilinear && gpu.mipVersion != t.version()) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      gpu.mipVersion = t.version();
     }
     const GLint wrap = t.wrapMode == TextureWrapMode::Repeat   ? GL_REPEAT
                        : t.wrapMode == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
@@ -523,6 +535,8 @@ Graphics::~Graphics() {
   }
   delete _state;
 }
+
+void Graphics::Upload(const Texture2D& texture) { _state->BindTexture(&texture, 0); }
 
 void Graphics::Clear(const Color& color) {
   glDisable(GL_SCISSOR_TEST);

@@ -102,6 +102,9 @@ class Graphics {
   void DrawLines(const ViewSetup& view, std::span<const LineVertex> lines);
   /// Clears the whole target.
   void Clear(const Color& color);
+  /// Sends a texture's changed pixels to the GPU now instead of at its next
+  /// draw (a video frame as soon as it is decoded).
+  void Upload(const Texture2D& texture);
 
   /// GL draw calls since the last `ResetStats`.
   [[nodiscard]] int drawCalls() const { return _drawCalls; }

@@ -62,6 +62,9 @@ class Texture2D {
   void Apply();
 
   [[nodiscard]] const Bitmap& image() const { return _image; }
+  /// The pixels to change in place (a video writes each frame here); its
+  /// size is the texture's. Changes reach the GPU after `Apply`.
+  [[nodiscard]] Bitmap& pixels() { return _image; }
   [[nodiscard]] uint64_t version() const { return _version; }
   detail::GpuResource& gpu() const { return _gpu; }
 

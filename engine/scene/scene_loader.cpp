@@ -2,10 +2,9 @@
 
 #include <exception>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/content/content_json.hpp"
 #include "engine/core/error.hpp"
@@ -43,9 +42,7 @@ class SceneBuilder {
     return _roots;
   }
 
-  GameObject* BuildTemplate(const Json& root) {
-    return BuildObject(root, nullptr);
-  }
+  GameObject* BuildTemplate(const Json& root) { return BuildObject(root, nullptr); }
 
   void LoadFields() {
     for (const Pending& p : _pending) {
@@ -96,9 +93,9 @@ class SceneBuilder {
   };
 
   static bool Allowed(const std::string& key) {
-    static const std::set<std::string> kKeys = {"name",     "id",    "tag",        "layer",   "active",
-                                                "position", "rotation", "scale", "components", "children",
-                                                "template"};
+    static const std::set<std::string> kKeys = {"name",       "id",       "tag",      "layer",
+                                                "active",     "position", "rotation", "scale",
+                                                "components", "children", "template"};
     return kKeys.count(key) > 0;
   }
 
@@ -286,8 +283,13 @@ std::vector<GameObject*> LoadSceneFile(World& world, const std::filesystem::path
 
 GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file,
                              const std::function<void(GameObject*)>& onBuilt) {
-  const Json root = ParseContentJson(file, ReadFile(file));
-  SceneBuilder builder(world, file.string(), 0, true);
+  return LoadTemplateText(world, ReadFile(file), file.string(), onBuilt);
+}
+
+GameObject* LoadTemplateText(World& world, const std::string& text, const std::string& file,
+                             const std::function<void(GameObject*)>& onBuilt) {
+  const Json root = ParseContentJson(file, text);
+  SceneBuilder builder(world, file, 0, true);
   GameObject* object = Build(world, builder, [&] {
     GameObject* built = builder.BuildTemplate(root);
     if (onBuilt) onBuilt(built);

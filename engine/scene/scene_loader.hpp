@@ -38,5 +38,8 @@ std::vector<GameObject*> LoadSceneText(World& world, const std::string& text, co
 /// template itself (its copies then refer to themselves).
 GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file,
                              const std::function<void(GameObject*)>& onBuilt = nullptr);
+/// The same for template JSON text held in memory; `file` names it in errors.
+GameObject* LoadTemplateText(World& world, const std::string& text, const std::string& file,
+                             const std::function<void(GameObject*)>& onBuilt = nullptr);
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 /// registers a factory statically; every `World` makes one of each, in
 /// ascending order key, and calls their phase methods at the fixed points of
 /// the frame that world.hpp lists, also in ascending order key. Order keys:
-/// input 100, physics 200, physics 2D 210, audio 300, particles 390, render
+/// HTTP 50, input 100, physics 200, physics 2D 210, audio 300, particles 390, render
 /// 400, UI 450.
 /// Systems are destroyed in reverse order, after every object is gone.
 
