@@ -20,6 +20,7 @@
 
 #include "engine/app/application.hpp"
 #include "engine/app/play_loop.hpp"
+#include "game/mechanisms/clock.hpp"
 #include "engine/app/window_events.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/error.hpp"
@@ -125,7 +126,8 @@ void Usage() {
       "--frames frames and writes its last frame as a picture too. Every run ends\n"
       "with the line \"tumbo: world hash HHHHHHHHHHHHHHHH after N frames\": a hash of\n"
       "every object's name, active flag and pose, every rigid body's motion and the\n"
-      "game state components add; the same content, seed and input give the same.\n");
+      "game state components add; the same content, seed and input give the same\n"
+      "(without a window clocks show 10:10:30 and links are listed, not opened).\n");
 }
 
 template <class T>
@@ -343,6 +345,12 @@ int Play(const Options& options) {
     engine::Log::Error("tumbo: no picture (" + display.error() + "); playing without one");
   }
   const bool windowed = display.isOpen() && !display.headless();
+  // Without a window the links the game opens are only noted (and listed at the end).
+  engine::Application::SetRecordUrls(!windowed);
+  // Without a window runs repeat: clocks show a fixed time of day, not the system's.
+  if (!windowed) {
+    Oskavel::TumboKruffel::Clock::SetTimeSource([] { return Oskavel::TumboKruffel::TimeOfDay{10, 10, 30}; });
+  }
   // Sound goes where the picture goes: the system's device with a window,
   // nowhere headless.
   world.GetSystem<engine::AudioSystem>()->Open(windowed ? engine::AudioOutput::Device
@@ -393,6 +401,9 @@ int Play(const Options& options) {
     }
     if (shown == 600) residentAfter600 = ResidentKb("VmRSS");
     check.Frame(world, shown);
+  }
+  for (const std::string& url : engine::Application::OpenedUrls()) {
+    engine::Log::Info((windowed ? "tumbo: opened " : "tumbo: not opened (no window) ") + url);
   }
   const int checked = check.Finish(world, frame);
   char hash[80];

@@ -235,17 +235,22 @@ TEST_F(PlayLoopWindowTest, WatchedLoadErrorShowsOnScreen) {
   engine::World world({.contentRoot = files.path()});
   engine::PlayLoop loop(world, window, {.dt = kDt, .watch = true, .pace = false});
   world.scenes().LoadSceneNow("Level1");
-  auto bandPixels = [&] {
-    const engine::Bitmap frame = window->ReadPixels();
-    int white = 0;
+  // Pixels of the bottom 30 rows: white ones, and ones darker than in `before`.
+  auto band = [&](const engine::Bitmap& frame, const engine::Bitmap* before) {
+    int white = 0, darker = 0;
     for (int y = 0; y < 30; ++y) {
-      for (int x = 0; x < kWidth; ++x)
+      for (int x = 0; x < kWidth; ++x) {
         white += support::PixelIs(frame, x, y, {255, 255, 255, 255}, 40) ? 1 : 0;
+        if (before != nullptr) {
+          const engine::Color32 a = before->GetPixel(x, y), b = frame.GetPixel(x, y);
+          darker += (b.r + b.g + b.b) * 10 < (a.r + a.g + a.b) * 6 ? 1 : 0;
+        }
+      }
     }
-    return white;
+    return std::pair{white, darker};
   };
   for (int i = 0; i < engine::SceneWatcher::kPollFrames; ++i) ASSERT_TRUE(loop.Frame());
-  EXPECT_LT(bandPixels(), 20);
+  const engine::Bitmap before = window->ReadPixels();
 
   const std::filesystem::path level = files.path() / "scenes" / "Level1.json";
   std::ofstream(level, std::ios::binary | std::ios::trunc) << R"({"objects": [{"name": 5}]})";
@@ -254,7 +259,9 @@ TEST_F(PlayLoopWindowTest, WatchedLoadErrorShowsOnScreen) {
   for (int i = 0; i < engine::SceneWatcher::kPollFrames; ++i) ASSERT_TRUE(loop.Frame());
   ASSERT_NE(loop.watcher()->error().find("Level1.json /objects/0/name"), std::string::npos)
       << loop.watcher()->error();
-  EXPECT_GT(bandPixels(), 100) << "the error's text in the frame";
+  const auto [white, darker] = band(window->ReadPixels(), &before);
+  EXPECT_GT(darker, kWidth * 30 / 2) << "a dark band over the bottom of the frame";
+  EXPECT_GT(white, 100) << "the error's text in the frame";
 }
 
 }  // namespace

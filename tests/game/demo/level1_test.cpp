@@ -1,6 +1,7 @@
 // The Level1 demo scene replayed headless from its three recordings, after
 // its opening flight over the level (3 s, while a gate holds the pastry): a press
-// in time lowers the drawbridge and the pastry rolls on to the finish; a
+// in time lowers the drawbridge and the pastry rolls on past the finish into
+// the slot machine, which holds it with the camera on its close-up; a
 // press too late costs a life and the next one crosses; five deaths at the
 // first checkpoint ask for help, and the skip leads to the second one.
 
@@ -24,6 +25,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "game/cameras/camera_follow.hpp"
+#include "game/decoration/slot_machine.hpp"
 #include "game/pastry/base.hpp"
 #include "game/pastry/way_point_area.hpp"
 
@@ -136,27 +138,27 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 const Story kStories[] = {
     {"PressedInTime",
      "level1_end.json",
-     1140,
+     1260,
      {{280, {-7.9f, 3.15f, 0}, "Checkpoint 1", 0, true, false, Bridge::Up},
       {410, {4.1f, 0.5f, 0}, "Checkpoint 1", 0, true, false, Bridge::Down},
       {480, {11.8f, 0.1f, 0}, "Checkpoint 2", 0},
       {600, {21.25f, 0.2f, 0}, "Checkpoint 2", 0, true, true},
       {700, {21.5f, 2.8f, 0}, "Checkpoint 2", 0},
-      {1140, {38.5f, 1.7f, 0}, "Finish", 0}},
+      {1260, {45.6f, 1.5f, 0}, "Finish", 0}},
      Join({"Enter waypoint Checkpoint 1", "Press PushButton"}, kFromTheBridgeOn),
-     3.5f,
+     2.4f,
      6},
     {"PressedTooLateThenInTime",
      "level1_respawn.json",
-     1500,
+     1620,
      {{450, {8.3f, -0.2f, 0}, "Checkpoint 1", 0, true, false, Bridge::Up},
       {500, {8.2f, -1.7f, 0}, "Checkpoint 1", 1, false, false, Bridge::Down},
       {550, {-10.8f, 4.1f, 0}, "Checkpoint 1", 1},
       {840, {12.2f, 0, 0}, "Checkpoint 2", 0, true, false, Bridge::Down},
-      {1500, {38.4f, 1.7f, 0}, "Finish", 0}},
+      {1620, {45.6f, 1.5f, 0}, "Finish", 0}},
      Join(Join({"Enter waypoint Checkpoint 1", "Press PushButton"}, kRespawnAtOne),
           Join({"Press PushButton"}, kFromTheBridgeOn)),
-     3.5f,
+     2.4f,
      6},
     {"NeverPressed",
      "level1_help.json",
@@ -211,8 +213,15 @@ TEST_P(Level1Story, ThePastryFollowsTheRecordedStory) {
   EXPECT_EQ(level.StoryLines(), story.log);
   EXPECT_NEAR(camera->main()->orthographicSize, story.cameraSizeAtEnd, 0.05f);
   EXPECT_NEAR(widest, story.widestCameraSize, 0.05f);
-  const engine::Vector3 goal = level.position() + camera->offset;
-  EXPECT_LT(std::fabs(camera->transform().position().x - goal.x), 1.5f) << "the camera keeps up";
+  if (camera->_anchoredTo.Get() != nullptr) {
+    // The pastry waits at the slot machine past the finish, the camera on its close-up.
+    const engine::GameObject* closeUp = engine::GameObject::Find("Close Up");
+    ASSERT_NE(closeUp, nullptr);
+    EXPECT_NEAR(camera->transform().position().x, closeUp->transform().position().x, 0.1f);
+  } else {
+    const engine::Vector3 goal = level.position() + camera->offset;
+    EXPECT_LT(std::fabs(camera->transform().position().x - goal.x), 1.5f) << "the camera keeps up";
+  }
   EXPECT_FALSE(level.log.ContainsError("")) << level.log.Text();
 }
 

@@ -3,11 +3,11 @@
 // taps play a whoosh, a ping-pong clip that slides a platform and sparks
 // that follow a falling ball.
 
-#include "engine/app/source_tree.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine/app/source_tree.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_system.hpp"
@@ -20,9 +20,7 @@
 
 namespace {
 
-std::filesystem::path Source() {
-  return engine::SourceDir();
-}
+std::filesystem::path Source() { return engine::SourceDir(); }
 
 TEST(PlaybackScene, TapsPlaySoundsClipsAndEffects) {
   engine::LogCapture log;

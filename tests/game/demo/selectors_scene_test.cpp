@@ -3,10 +3,10 @@
 // switched off by name, a delayed second selector) and switches the game
 // state, which turns a state-driven light off and, at the next tap, on.
 
-#include "engine/app/source_tree.hpp"
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.hpp"
+#include "engine/app/source_tree.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/recording_input_source.hpp"
@@ -15,9 +15,7 @@
 
 namespace {
 
-std::filesystem::path Source() {
-  return engine::SourceDir();
-}
+std::filesystem::path Source() { return engine::SourceDir(); }
 
 TEST(SelectorsScene, ATapPlaysTheInteractionAndSwitchesTheState) {
   engine::LogCapture log;
