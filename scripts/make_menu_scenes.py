@@ -209,8 +209,11 @@ def menu():
                          {"type": "Oskavel.Tools.LoadScene", "id": "toLevels", "sceneToLoad": "LevelSelect",
                           "delay": 0.2}],
           "children": [title, play, language] + row + [
+              # The promotion (stamp and list) over the screen above the bottom buttons.
               {"name": "Promotion", "id": "promotion",
-               "components": [rect((1, 1), (-16, -16), (220, 220), pivot=(1, 1))]}]}
+               "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                               "anchoredPosition": [0, 60], "sizeDelta": [0, -120]}],
+               "children": [{"template": "PromoPanel", "name": "Promo Panel"}]}]}
     return {"objects": [
         camera(blur=True),
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
