@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the optimised preset and runs every benchmark program; each prints
 # its ratio lines ("ratio NAME VALUE (target <= T)") and note lines. Fails
-# when a program fails, prints no ratio line or cannot compute a ratio
+# when a program fails, prints neither a ratio nor a note line (a program
+# that only reports, such as the lens blur's, prints notes) or cannot compute a ratio
 # ("ratio NAME missing ..."); a missed target is only reported, since shared
 # machines are noisy. Arguments go to every program; each program's full
 # output goes to build/release/bench/NAME.log. Then the instruction count of
@@ -23,8 +24,8 @@ for bench in build/release/bench/*_bench; do
     status=1
   fi
   grep -E '^(ratio|note) ' "$log" || true
-  if ! grep -q '^ratio ' "$log"; then
-    echo "$name: no ratio line"
+  if ! grep -qE '^(ratio|note) ' "$log"; then
+    echo "$name: no ratio or note line"
     status=1
   fi
   if grep -qE '^ratio [^ ]+ missing' "$log"; then
@@ -39,7 +40,7 @@ done
 # callgrind inside the frame only (loading excluded), per frame and by source
 # folder (scripts/frame_cost.py says how).
 echo "== frame cost (callgrind)"
-first=$(python3 -c 'import json; print(next((s for s in json.load(open("content/build.json"))["scenes"] if s.startswith("Level")), "Level1"))')
+first=$(python3 -c 'import json; import re; print(next((s for s in json.load(open("content/build.json"))["scenes"] if re.fullmatch(r"Level\d+", s)), "Level1"))')
 recording=content/recordings/$(tr '[:upper:]' '[:lower:]' <<<"$first")_end.json
 replay=()
 [ -f "$recording" ] && replay=(--record "$recording")
