@@ -7,6 +7,7 @@
 
 #include "engine/input/input_recording.hpp"
 #include "game/contraptions/receivers.hpp"
+#include "support/null_controller.hpp"
 #include "support/touch_fixture.hpp"
 #include "toolkit/playback/controller.hpp"
 #include "toolkit/playback/selector.hpp"
@@ -29,20 +30,13 @@ class Tape : public Oskavel::TumboKruffel::Nob_Receiver {
 };
 
 /// Writes every played id or index into `played`.
-class TapeController : public Oskavel::Tools::Controller {
+class TapeController : public tumbo_test::NullController {
  public:
   std::vector<std::string> played;
   int resources = 100;
   void Play() override { played.emplace_back("*"); }
   void Play(int index) override { played.push_back(std::to_string(index)); }
   void Play(const std::string& id) override { played.push_back(id); }
-  void Pause() override {}
-  void Pause(const std::string&) override {}
-  void Resume() override {}
-  void Resume(const std::string&) override {}
-  void Abort() override {}
-  void Abort(const std::string&) override {}
-  [[nodiscard]] float GetLifetime(const std::string&) const override { return 0; }
   [[nodiscard]] int NumResources() const override { return resources; }
 };
 

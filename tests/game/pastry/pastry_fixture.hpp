@@ -20,34 +20,23 @@
 #include "engine/scene/world.hpp"
 #include "game/pastry/base.hpp"
 #include "game/pastry/way_point_area.hpp"
+#include "support/null_controller.hpp"
 #include "support/world_fixture.hpp"
 #include "toolkit/playback/controller.hpp"
 
 namespace tumbo_test {
 
 /// A controller that records the ids it is asked to play.
-class Recorder : public Oskavel::Tools::Controller {
+class Recorder : public NullController {
  public:
   std::vector<std::string> played;
-  void Play() override {}
-  void Play(int) override {}
   void Play(const std::string& id) override { played.push_back(id); }
-  void Pause() override {}
-  void Pause(const std::string&) override {}
-  void Resume() override {}
-  void Resume(const std::string&) override {}
-  void Abort() override {}
-  void Abort(const std::string&) override {}
-  [[nodiscard]] float GetLifetime(const std::string&) const override { return 0; }
-  [[nodiscard]] int NumResources() const override { return 0; }
   [[nodiscard]] int Count(const std::string& id) const {
     return static_cast<int>(std::count(played.begin(), played.end(), id));
   }
   static void Describe(engine::Fields<Recorder>&) {}
 };
 
-/// Moves its object (a kinematic body follows) along `velocity` in every
-/// physics step.
 class Mover : public engine::MonoBehaviour {
  public:
   engine::Vector3 velocity{0, 0, 0};

@@ -9,6 +9,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/scene/component_type.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "support/null_controller.hpp"
 #include "support/world_fixture.hpp"
 #include "toolkit/flow/launch_level.hpp"
 #include "toolkit/flow/load_scene.hpp"
@@ -31,19 +32,9 @@ class Waker : public engine::MonoBehaviour {
 TUMBO_COMPONENT(Waker, "Tests.Waker");
 
 /// Writes "<object name> <id>" to the story for each container id played.
-class StoryController : public Oskavel::Tools::Controller {
+class StoryController : public tumbo_test::NullController {
  public:
-  void Play() override {}
-  void Play(int) override {}
   void Play(const std::string& id) override { Story().push_back(name() + " " + id); }
-  void Pause() override {}
-  void Pause(const std::string&) override {}
-  void Resume() override {}
-  void Resume(const std::string&) override {}
-  void Abort() override {}
-  void Abort(const std::string&) override {}
-  [[nodiscard]] float GetLifetime(const std::string&) const override { return 0; }
-  [[nodiscard]] int NumResources() const override { return 0; }
   static void Describe(engine::Fields<StoryController>&) {}
 };
 TUMBO_COMPONENT(StoryController, "Tests.StoryController");
